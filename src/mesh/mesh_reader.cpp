@@ -1,0 +1,151 @@
+#include "mesh/mesh_reader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "mesh/mesh_store.h"
+
+namespace {
+
+// The axe string's file puts it 0.5 too high; the rule belongs to the part, not to anything in the file.
+constexpr int loweredPart = 12;
+constexpr double loweredBy = 0.5;
+
+constexpr long long headerTokens = 6;
+
+// Reads tokens and counts them, so that a file that ends early can say how far it got.
+struct TokenReader {
+    std::istream& stream;
+    std::string token;
+    long long tokensRead = 0;
+
+    bool next()
+    {
+        if (!(stream >> token))
+            return false;
+        ++tokensRead;
+        return true;
+    }
+};
+
+// atoi's reading of a token (sign, digits, stop at the first other character), kept wide enough that
+// a value past int's range is seen rather than overflowing.
+long long integerValue(const std::string& token)
+{
+    return std::strtoll(token.c_str(), nullptr, 10);
+}
+
+float nearestFloat(double value)
+{
+    if (value > FLT_MAX)
+        return HUGE_VALF;
+    if (value < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(value);
+}
+
+// atof's reading of a token, stored as the nearest float.
+float decimalValue(const std::string& token)
+{
+    return nearestFloat(std::strtod(token.c_str(), nullptr));
+}
+
+std::string endedEarly(const TokenReader& reader, long long expected)
+{
+    return "ends after " + std::to_string(reader.tokensRead) + " of the " + std::to_string(expected) +
+           " tokens its counts call for";
+}
+
+// Reads one label and one count; the label is never looked at.
+std::string readCount(TokenReader& reader, const char* what, int& count)
+{
+    if (!reader.next() || !reader.next())
+        return "ends after " + std::to_string(reader.tokensRead) + " tokens, inside its header";
+    long long value = integerValue(reader.token);
+    if (value < 0)
+        return std::string(what) + " count " + reader.token + " is negative";
+    if (value > MaxMeshElements)
+        return std::string(what) + " count " + reader.token + " exceeds " + std::to_string(MaxMeshElements);
+    count = static_cast<int>(value);
+    return "";
+}
+
+std::string readVectors(TokenReader& reader, Vec3f* vectors, int count, bool lowerZ, long long expected)
+{
+    for (int i = 0; i < count; ++i) {
+        float* component[3] = {&vectors[i].x, &vectors[i].y, &vectors[i].z};
+        for (float* value : component) {
+            if (!reader.next())
+                return endedEarly(reader, expected);
+            *value = decimalValue(reader.token);
+        }
+        if (lowerZ)
+            vectors[i].z = nearestFloat(static_cast<double>(vectors[i].z) - loweredBy);
+    }
+    return "";
+}
+
+// A face number as stored: counted from 0, or -1 for a token that is no number.
+int storedIndex(long long fileNumber)
+{
+    return static_cast<int>(std::clamp<long long>(fileNumber, INT_MIN + 1LL, INT_MAX)) - 1;
+}
+
+std::string checkNumber(const char* what, long long number, int count, int face)
+{
+    if (number >= 1 && number <= count)
+        return "";
+    return "face " + std::to_string(face + 1) + ": " + what + " number " + std::to_string(number) +
+           " is outside 1.." + std::to_string(count);
+}
+
+std::string readFaces(TokenReader& reader, MeshModel& model, long long expected)
+{
+    for (int f = 0; f < model.faceCount; ++f) {
+        for (FaceCorner& corner : model.faces[f].corner) {
+            long long number[3];
+            for (long long& n : number) {
+                if (!reader.next())
+                    return endedEarly(reader, expected);
+                n = integerValue(reader.token);
+            }
+            // Drawing and shadows index the lists with these numbers and trust them.
+            std::string problem = checkNumber("vertex", number[0], model.vertexCount, f);
+            if (problem.empty())
+                problem = checkNumber("normal", number[2], model.normalCount, f);
+            if (!problem.empty())
+                return problem;
+            corner.vertexIndex = storedIndex(number[0]);
+            corner.secondIndex = storedIndex(number[1]);
+            corner.normalIndex = storedIndex(number[2]);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string loadMeshModel(std::istream& stream, int part)
+{
+    MeshModel& model = meshModels[part];
+    TokenReader reader{stream, {}, 0};
+
+    std::string problem = readCount(reader, "vertex", model.vertexCount);
+    if (problem.empty())
+        problem = readCount(reader, "normal", model.normalCount);
+    if (problem.empty())
+        problem = readCount(reader, "face", model.faceCount);
+    if (!problem.empty())
+        return problem;
+
+    long long expected = headerTokens + 3LL * model.vertexCount + 3LL * model.normalCount + 9LL * model.faceCount;
+    problem = readVectors(reader, model.vertices, model.vertexCount, part == loweredPart, expected);
+    if (problem.empty())
+        problem = readVectors(reader, model.normals, model.normalCount, false, expected);
+    if (problem.empty())
+        problem = readFaces(reader, model, expected);
+    return problem;
+}
