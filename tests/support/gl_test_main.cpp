@@ -1,6 +1,6 @@
 // Runs the tests inside a real OpenGL context: a GLUT window with the viewer's display mode, mapped
 // before the first test so that its buffers exist.
-#include <GL/glut.h>
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include "gl_probe.h"

@@ -1,0 +1,152 @@
+// The ".shad" reader: the format's layouts and conversions, part 12's shift, and the files it refuses
+// because later code would index past the tables with them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "mesh/mesh_reader.h"
+#include "mesh/mesh_store.h"
+
+namespace {
+
+constexpr int testPart = 3;
+
+MeshModel& load(const std::string& text, int part = testPart, std::string* problem = nullptr)
+{
+    std::memset(&meshModels[part], 0, sizeof(MeshModel));
+    std::istringstream stream(text);
+    std::string result = loadMeshModel(stream, part);
+    if (problem)
+        *problem = result;
+    else
+        EXPECT_EQ(result, "") << "for the file:\n" << text;
+    return meshModels[part];
+}
+
+const char* const oneTriangle = "one 3 two 1 three 1\n0 0 0 1 0 0 0 1 0\n0 0 1\n1 9 1 2 9 1 3 9 1\n";
+
+void expectOneTriangle(const MeshModel& m)
+{
+    ASSERT_EQ(m.vertexCount, 3);
+    ASSERT_EQ(m.normalCount, 1);
+    ASSERT_EQ(m.faceCount, 1);
+    const float expectedVertices[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.vertices[i].x, expectedVertices[i][0]) << "vertex " << i;
+        EXPECT_EQ(m.vertices[i].y, expectedVertices[i][1]) << "vertex " << i;
+        EXPECT_EQ(m.vertices[i].z, expectedVertices[i][2]) << "vertex " << i;
+    }
+    EXPECT_EQ(m.normals[0].x, 0.0f);
+    EXPECT_EQ(m.normals[0].y, 0.0f);
+    EXPECT_EQ(m.normals[0].z, 1.0f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(m.faces[0].corner[k].vertexIndex, k) << "corner " << k;
+        EXPECT_EQ(m.faces[0].corner[k].secondIndex, 8) << "corner " << k;
+        EXPECT_EQ(m.faces[0].corner[k].normalIndex, 0) << "corner " << k;
+    }
+}
+
+TEST(MeshReader, ReadsTheOneTriangleFile)
+{
+    expectOneTriangle(load(oneTriangle));
+}
+
+TEST(MeshReader, LayoutAndLabelsDoNotMatter)
+{
+    const char* const layouts[] = {
+        "vertices 3 normals 1 faces 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 1 3 9 1",
+        "one\n3\ntwo\n1\nthree\n1\n0\n0\n0\n1\n0\n0\n0\n1\n0\n0\n0\n1\n1\n9\n1\n2\n9\n1\n3\n9\n1\n",
+        "\t one\t3\ttwo\t1\tthree\t1\t0\t0\t0\t1\t0\t0\t0\t1\t0\t0\t0\t1\t1\t9\t1\t2\t9\t1\t3\t9\t1",
+        "one 3\r\ntwo 1\r\nthree 1\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n0 0 1\r\n1 9 1 2 9 1 3 9 1\r\n",
+        "faces 3 vertices 1 42 1\n0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 1 3 9 1",
+        "\v\f  one 3 two 1 three 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 1 3 9 1 and whatever follows 7 7 7",
+    };
+    for (const char* text : layouts) {
+        SCOPED_TRACE(text);
+        expectOneTriangle(load(text));
+    }
+}
+
+TEST(MeshReader, CountsOfZeroReadNothingMore)
+{
+    const MeshModel& m = load("v 0 n 0 f 0 1 2 3 4 5 6 7 8 9");
+    EXPECT_EQ(m.vertexCount, 0);
+    EXPECT_EQ(m.normalCount, 0);
+    EXPECT_EQ(m.faceCount, 0);
+    EXPECT_EQ(m.vertices[0].x, 0.0f);
+    EXPECT_EQ(m.normals[0].x, 0.0f);
+}
+
+TEST(MeshReader, ConvertsLikeAtoiAndAtof)
+{
+    // 12abc reads as 12 and 7.0 as 7; the twelve vertices are 1e2, 0.1, -2.5e-1 and a word, repeated.
+    std::string text = "v 12abc n 1 f 1\n";
+    for (int i = 0; i < 12; ++i)
+        text += "1e2 0.1 bark\n";
+    text += "-2.5E-1 +3 .5\n7.0 1 1x 12 5 1 3 2 1\n";
+    const MeshModel& m = load(text);
+    EXPECT_EQ(m.vertexCount, 12);
+    EXPECT_EQ(m.vertices[11].x, 100.0f);
+    EXPECT_EQ(m.vertices[11].y, 0.1f);  // the float nearest 0.1, not the double
+    EXPECT_EQ(m.vertices[11].z, 0.0f);  // a word is no number
+    EXPECT_EQ(m.normals[0].x, -0.25f);
+    EXPECT_EQ(m.normals[0].y, 3.0f);
+    EXPECT_EQ(m.normals[0].z, 0.5f);
+    const FaceCorner* c = m.faces[0].corner;
+    EXPECT_EQ(c[0].vertexIndex, 6);
+    EXPECT_EQ(c[0].secondIndex, 0);
+    EXPECT_EQ(c[0].normalIndex, 0);
+    EXPECT_EQ(c[1].vertexIndex, 11);
+    EXPECT_EQ(c[1].secondIndex, 4);
+    EXPECT_EQ(c[2].vertexIndex, 2);
+    EXPECT_EQ(c[2].secondIndex, 1);
+}
+
+TEST(MeshReader, PartTwelveIsLoweredByHalfAUnit)
+{
+    const char* const text = "v 3 n 1 f 1 1 2 3.25 0 0 0.1 4 4 4 0 0 3.25 1 1 1 2 1 1 3 1 1";
+    const MeshModel& lowered = load(text, 12);
+    EXPECT_EQ(lowered.vertices[0].x, 1.0f);
+    EXPECT_EQ(lowered.vertices[0].y, 2.0f);
+    EXPECT_EQ(lowered.vertices[0].z, 2.75f);
+    // The float of 0.1, less 0.5 in double precision, rounded back to a float.
+    EXPECT_EQ(lowered.vertices[1].z, static_cast<float>(static_cast<double>(0.1f) - 0.5));
+    EXPECT_EQ(lowered.normals[0].z, 3.25f);
+
+    for (int part : {0, 11, 13}) {
+        const MeshModel& other = load(text, part);
+        EXPECT_EQ(other.vertices[0].z, 3.25f) << "part " << part;
+    }
+}
+
+TEST(MeshReader, RefusesWhatWouldLeaveTheTables)
+{
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"v -1 n 0 f 0", "vertex count -1 is negative"},
+        {"v 20001 n 0 f 0", "vertex count 20001 exceeds 20000"},
+        {"v 0 n 2147483648 f 0", "normal count 2147483648 exceeds 20000"},
+        {"v 0 n 0 f 99999999999999999999", "face count 99999999999999999999 exceeds 20000"},
+        {"", "ends after 0 tokens, inside its header"},
+        {"v 3 n 1", "ends after 4 tokens, inside its header"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1", "ends after 14 of the 27 tokens its counts call for"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 1 3 9", "ends after 26 of the 27 tokens its counts call for"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 0 9 1 3 9 1", "face 1: vertex number 0 is outside 1..3"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 4 9 1 3 9 1", "face 1: vertex number 4 is outside 1..3"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 0 3 9 1", "face 1: normal number 0 is outside 1..1"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 2 9 1 3 9 2", "face 1: normal number 2 is outside 1..1"},
+        {"v 3 n 1 f 1 0 0 0 1 0 0 0 1 0 0 0 1 1 9 1 x 9 1 3 9 1", "face 1: vertex number 0 is outside 1..3"},
+        {"v 0 n 0 f 1 1 1 1 1 1 1 1 1 1", "face 1: vertex number 1 is outside 1..0"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        load(c.text, testPart, &problem);
+        EXPECT_EQ(problem, c.problem) << "for the file: " << c.text;
+    }
+}
+
+}  // namespace
