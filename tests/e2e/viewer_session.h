@@ -1,0 +1,63 @@
+// Drives the real viewer binary as a user would: started in a folder of its own, found on the X
+// screen by its title, fed real key and mouse events through XTest, and photographed from the screen.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows from the top, three bytes a pixel
+
+    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// A fresh, empty working folder under the build tree, named after the test.
+std::string freshWorkDir(const std::string& name);
+
+// Copies every regular file of one folder into another.
+void copyFiles(const std::string& from, const std::string& to);
+
+std::string readFile(const std::string& path);
+
+struct ViewerProcess {
+    pid_t pid = -1;
+    std::string dir;
+    std::optional<int> status;  // exit status once it has ended; -signal when killed by one
+};
+
+// Starts the viewer with its working directory in `dir`; its standard output and error go to
+// dir/stdout.txt and dir/stderr.txt. LD_PRELOAD is passed on when `preload` is not empty.
+ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args = {},
+                          const std::string& preload = "");
+
+// Waits up to `seconds` for the process to end; true when it has.
+bool waitForExit(ViewerProcess& viewer, double seconds);
+
+// Ends a viewer that is still running.
+void killViewer(ViewerProcess& viewer);
+
+std::string viewerBinary();
+std::string sampleModelDir();
+std::string screenshotDir();
+
+Display* openTestDisplay();
+
+// The viewer's window, once it is mapped; 0 when none appears within `seconds` or the process ends.
+Window waitForViewerWindow(Display* display, ViewerProcess& viewer, double seconds);
+
+Screenshot grabScreen(Display* display);
+void savePng(const Screenshot& shot, const std::string& name);
+
+// Real input through XTest, delivered to whatever lies under the pointer or has the focus.
+void typeKey(Display* display, const char* keysymName, bool shift = false);
+void movePointer(Display* display, int x, int y);
+void pressButton(Display* display, unsigned button, bool down);
+void drag(Display* display, unsigned button, int x0, int y0, int x1, int y1, int steps);
+
+void pause(double seconds);
