@@ -8,16 +8,14 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/input.h"
+#include "app/reshape.h"
 #include "mesh/mesh_reader.h"
 #include "mesh/mesh_store.h"
+#include "scene/frame.h"
+#include "scene/scene_setup.h"
 
 namespace {
-
-void displayPlaceholder()
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glutSwapBuffers();
-}
 
 // The user is told on standard output as the program always has; standard error names the file.
 [[noreturn]] void failToOpen(int error)
@@ -63,7 +61,16 @@ int main(int argc, char** argv)
     glutFullScreen();
     glutSetCursor(GLUT_CURSOR_CROSSHAIR);
 
-    glutDisplayFunc(displayPlaceholder);
+
+    initScene();
+
+    glutReshapeFunc(reshapeWindow);
+    glutKeyboardFunc(onKeyboard);
+    glutSpecialFunc(onSpecialKey);
+    glutMouseFunc(onMouseButton);
+    glutMotionFunc(onMouseDrag);
+    glutIdleFunc(onIdle);
+    glutDisplayFunc(displayFrame);
     glutMainLoop();
     return 0;
 }

@@ -1,0 +1,64 @@
+#include "platform/bitmap_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+// The decoder is built here, for bitmaps alone, so no other image format can reach the viewer.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+namespace {
+
+constexpr long dibHeaderSizeAt = 14;
+constexpr long heightAt = 22;
+constexpr uint32_t os2CoreHeaderSize = 12;
+
+uint32_t littleEndian32(const unsigned char* b)
+{
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+}
+
+// The decoder always hands rows back top first; to keep the file's own order it has to know which
+// way the file runs. A negative height marks a top-down file; the old OS/2 header has no sign.
+bool storedBottomUp(std::FILE* file)
+{
+    unsigned char header[heightAt + 4];
+    bool bottomUp = true;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
+        littleEndian32(header + dibHeaderSizeAt) != os2CoreHeaderSize)
+        bottomUp = static_cast<int32_t>(littleEndian32(header + heightAt)) >= 0;
+    std::rewind(file);
+    return bottomUp;
+}
+
+}  // namespace
+
+BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
+{
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file) {
+        problem = std::strerror(errno);
+        return nullptr;
+    }
+    stbi_set_flip_vertically_on_load(storedBottomUp(file));
+    int width = 0, height = 0, components = 0;
+    unsigned char* pixels = stbi_load_from_file(file, &width, &height, &components, 3);
+    std::fclose(file);
+    if (!pixels) {
+        problem = std::string("cannot be read as a bitmap (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    return new BitmapImage{width, height, pixels};
+}
+
+void freeBitmapImage(BitmapImage* image)
+{
+    if (image)
+        stbi_image_free(image->pixels);
+    delete image;
+}

@@ -1,0 +1,11 @@
+// The scene's one-time set-up: material lists, lights, the OpenGL state that lasts for the whole
+// run, the textures and texture coordinates, and last the shadow meshes.
+#pragma once
+
+#include <string>
+
+constexpr int textureCount = 5;
+extern const std::string textureFileNames[textureCount];
+
+// Needs the window's context current, every part loaded and the identity modelview matrix.
+void initScene();
