@@ -19,6 +19,7 @@
 namespace fs = std::filesystem;
 
 std::string viewerBinary() { return BOATVIEW_BINARY; }
+std::string frameProbeLibrary() { return BOATVIEW_FRAME_PROBE; }
 std::string sampleModelDir() { return BOATVIEW_MODEL_DIR; }
 std::string screenshotDir() { return BOATVIEW_SCREENSHOT_DIR; }
 
@@ -45,7 +46,8 @@ std::string readFile(const std::string& path)
     return text.str();
 }
 
-ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args, const std::string& preload)
+ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args,
+                          const std::vector<std::string>& environment)
 {
     std::string binary = viewerBinary();
     std::vector<char*> argv;
@@ -69,8 +71,10 @@ ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>
             _exit(126);
         dup2(o, STDOUT_FILENO);
         dup2(e, STDERR_FILENO);
-        if (!preload.empty())
-            setenv("LD_PRELOAD", preload.c_str(), 1);
+        for (const std::string& setting : environment) {
+            size_t equals = setting.find('=');
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -103,6 +107,33 @@ void killViewer(ViewerProcess& viewer)
         kill(viewer.pid, SIGKILL);
         waitForExit(viewer, 5.0);
     }
+}
+
+std::vector<std::string> frameProbe(const std::string& dir, long stencilFrame)
+{
+    std::vector<std::string> settings = {"LD_PRELOAD=" + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt"};
+    if (stencilFrame > 0) {
+        settings.push_back("BOATVIEW_PROBE_STENCIL_FRAME=" + std::to_string(stencilFrame));
+        settings.push_back("BOATVIEW_PROBE_STENCIL_FILE=" + dir + "/stencil.pgm");
+    }
+    return settings;
+}
+
+long framesDrawn(const ViewerProcess& viewer)
+{
+    std::string text = readFile(viewer.dir + "/frames.txt");
+    return text.empty() ? 0 : std::atol(text.c_str());
+}
+
+bool waitForFrames(const ViewerProcess& viewer, long after, long count, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (framesDrawn(viewer) < after + count) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        pause(0.01);
+    }
+    return true;
 }
 
 Display* openTestDisplay()

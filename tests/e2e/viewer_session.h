@@ -32,9 +32,19 @@ struct ViewerProcess {
 };
 
 // Starts the viewer with its working directory in `dir`; its standard output and error go to
-// dir/stdout.txt and dir/stderr.txt. LD_PRELOAD is passed on when `preload` is not empty.
+// dir/stdout.txt and dir/stderr.txt. `environment` adds NAME=VALUE settings.
 ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args = {},
-                          const std::string& preload = "");
+                          const std::vector<std::string>& environment = {});
+
+// The settings that preload the frame probe: it counts frames into dir/frames.txt and, when
+// `stencilFrame` is above 0, writes that frame's shadow mask to dir/stencil.pgm.
+std::vector<std::string> frameProbe(const std::string& dir, long stencilFrame = 0);
+
+// Frames the probed viewer has swapped so far.
+long framesDrawn(const ViewerProcess& viewer);
+
+// Waits until the probed viewer has drawn `count` more frames than `after`; false on a timeout.
+bool waitForFrames(const ViewerProcess& viewer, long after, long count, double seconds);
 
 // Waits up to `seconds` for the process to end; true when it has.
 bool waitForExit(ViewerProcess& viewer, double seconds);
@@ -43,6 +53,7 @@ bool waitForExit(ViewerProcess& viewer, double seconds);
 void killViewer(ViewerProcess& viewer);
 
 std::string viewerBinary();
+std::string frameProbeLibrary();
 std::string sampleModelDir();
 std::string screenshotDir();
 
