@@ -36,6 +36,29 @@ bool storedBottomUp(std::FILE* file)
     return bottomUp;
 }
 
+// The decoder reads a file that ends early as if zeros followed; a read that finds nothing left
+// means the pixels the header promised are not all there.
+struct FileSource {
+    std::FILE* file;
+    bool ranOut;
+};
+
+int readSource(void* user, char* data, int size)
+{
+    FileSource* source = static_cast<FileSource*>(user);
+    const size_t got = std::fread(data, 1, static_cast<size_t>(size), source->file);
+    if (got == 0 && size > 0)
+        source->ranOut = true;
+    return static_cast<int>(got);
+}
+
+void skipSource(void* user, int bytes)
+{
+    std::fseek(static_cast<FileSource*>(user)->file, bytes, SEEK_CUR);
+}
+
+int atEndOfSource(void* user) { return std::feof(static_cast<FileSource*>(user)->file); }
+
 }  // namespace
 
 BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
@@ -47,10 +70,17 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     }
     stbi_set_flip_vertically_on_load(storedBottomUp(file));
     int width = 0, height = 0, components = 0;
-    unsigned char* pixels = stbi_load_from_file(file, &width, &height, &components, 3);
+    FileSource source{file, false};
+    const stbi_io_callbacks callbacks{readSource, skipSource, atEndOfSource};
+    unsigned char* pixels = stbi_load_from_callbacks(&callbacks, &source, &width, &height, &components, 3);
     std::fclose(file);
     if (!pixels) {
         problem = std::string("cannot be read as a bitmap (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    if (source.ranOut) {
+        stbi_image_free(pixels);
+        problem = "ends before its last pixel";
         return nullptr;
     }
     return new BitmapImage{width, height, pixels};
