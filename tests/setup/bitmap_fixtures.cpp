@@ -1,5 +1,6 @@
 #include "bitmap_fixtures.h"
 
+#include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "gl_probe.h"
 
 Picture gradient(int width, int height)
 {
@@ -106,6 +109,26 @@ TextureImage readTexture(GLuint name)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     return image;
+}
+
+void expectTextureHolds(GLuint name, const Picture& picture, bool storedBottomUp, bool keyed)
+{
+    const TextureImage texture = readTexture(name);
+    ASSERT_EQ(texture.width, picture.width);
+    ASSERT_EQ(texture.height, picture.height);
+    for (int t = 0; t < picture.height; ++t) {
+        const int pictureRow = storedBottomUp ? picture.height - 1 - t : t;
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* in = &picture.rgb[3 * (pictureRow * picture.width + x)];
+            const unsigned char* out = &texture.rgba[4 * (t * picture.width + x)];
+            const int alpha = !keyed || (in[0] && in[1] && in[2]) ? 255 : 0;
+            const Rgb expected{in[0], in[1], in[2]};
+            const Rgb observed{out[0], out[1], out[2]};
+            EXPECT_EQ(observed, expected) << "texel (" << x << ", " << t << "): expected " << describe(expected)
+                                          << ", observed " << describe(observed);
+            EXPECT_EQ(out[3], alpha) << "alpha of texel (" << x << ", " << t << ")";
+        }
+    }
 }
 
 WorkingFolder::WorkingFolder()

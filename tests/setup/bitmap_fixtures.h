@@ -33,6 +33,10 @@ struct TextureImage {
 
 TextureImage readTexture(GLuint name);
 
+// Checks, texel by texel, that the texture holds the picture's rows in the order its file stored them
+// (the first stored row at t = 0), with the colour key's alpha when it is keyed, else opaque.
+void expectTextureHolds(GLuint name, const Picture& picture, bool storedBottomUp, bool keyed);
+
 // A fresh folder under the system's temporary one, made the working directory for the fixture's
 // lifetime; the old working directory comes back and the folder goes when it ends.
 class WorkingFolder {

@@ -47,27 +47,6 @@ protected:
     WorkingFolder folder;
 };
 
-// The texture must hold the file's rows in the file's order: the first stored row at t = 0.
-void expectTextureHolds(GLuint name, const Picture& picture, bool storedBottomUp, bool keyed)
-{
-    const TextureImage texture = readTexture(name);
-    ASSERT_EQ(texture.width, picture.width);
-    ASSERT_EQ(texture.height, picture.height);
-    for (int t = 0; t < picture.height; ++t) {
-        const int pictureRow = storedBottomUp ? picture.height - 1 - t : t;
-        for (int x = 0; x < picture.width; ++x) {
-            const unsigned char* in = &picture.rgb[3 * (pictureRow * picture.width + x)];
-            const unsigned char* out = &texture.rgba[4 * (t * picture.width + x)];
-            const int alpha = !keyed || (in[0] && in[1] && in[2]) ? 255 : 0;
-            const Rgb expected{in[0], in[1], in[2]};
-            const Rgb observed{out[0], out[1], out[2]};
-            EXPECT_EQ(observed, expected) << "texel (" << x << ", " << t << "): expected " << describe(expected)
-                                          << ", observed " << describe(observed);
-            EXPECT_EQ(out[3], alpha) << "alpha of texel (" << x << ", " << t << ")";
-        }
-    }
-}
-
 TEST_F(TextureLoad, EachLoaderLeavesItsState)
 {
     for (const NamedLoader& loader : loaders) {
