@@ -22,8 +22,9 @@ constexpr int textY = 75;
 constexpr int lineStep = 18;
 void* const font = GLUT_BITMAP_HELVETICA_18;
 
-// Every byte goes to the font, line ends included; a line end first moves the raster position back
-// to the start column, one line lower.
+// A line end moves the raster position back to the start column, one line lower. It is not passed
+// to the font: freeglut gives it a blank glyph five pixels wide, which would start every further
+// line that much to the right.
 void drawLines(int x, int y, const char* text)
 {
     glRasterPos2i(x, y);
@@ -32,6 +33,7 @@ void drawLines(int x, int y, const char* text)
         if (*c == '\n') {
             ++line;
             glRasterPos2i(x, y - lineStep * line);
+            continue;
         }
         glutBitmapCharacter(font, static_cast<unsigned char>(*c));
     }
