@@ -30,15 +30,36 @@ void copyModelsToShadowMeshes()
     }
 }
 
+namespace {
+
+// One bit for each corner index modulo 64. Two triangles can share an edge only if their masks
+// overlap, and most pairs' do not: one AND turns them away before any edge is compared.
+uint64_t cornerBits[MaxMeshElements];
+
+uint64_t bitsOf(const ShadowPlane& plane)
+{
+    uint64_t bits = 0;
+    for (uint32_t corner : plane.corner)
+        bits |= uint64_t{1} << (corner % 64);
+    return bits;
+}
+
+}  // namespace
+
 // Every pair of triangles once, with no index of edges: the meshes are small and this runs once.
 // Where more than two triangles use one edge they pair off in index order, since a linked edge of i
 // is not looked at again.
 void linkNeighbours(ShadowMesh& mesh)
 {
     const uint32_t n = mesh.planeCount;
+    for (uint32_t f = 0; f < n; ++f)
+        cornerBits[f] = bitsOf(mesh.planes[f]);
     for (uint32_t i = 0; i + 1 < n; ++i) {
         ShadowPlane& first = mesh.planes[i];
+        const uint64_t bitsOfFirst = cornerBits[i];
         for (uint32_t j = i + 1; j < n; ++j) {
+            if ((bitsOfFirst & cornerBits[j]) == 0)
+                continue;
             ShadowPlane& second = mesh.planes[j];
             for (int ki = 0; ki < 3; ++ki) {
                 if (first.neighbour[ki] != 0)
