@@ -2,13 +2,12 @@
 // opaque; and the two ways the RGBA buffer can fail to come.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "address_space.h"
 #include "scene/textures.h"
 
 namespace {
@@ -73,27 +72,21 @@ TEST(ExpandToRgba, PixelCountBeyond32BitsIsRefused)
     EXPECT_EQ(out, "failure to malloc");
 }
 
-// The address space is capped just above what the process holds, so a 1.6 GB block cannot be had.
 TEST(ExpandToRgba, FailedAllocationIsReported)
 {
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    ASSERT_NE(statm, nullptr);
-    ASSERT_EQ(std::fscanf(statm, "%ld", &pages), 1);
-    std::fclose(statm);
-    rlimit capped = saved;
-    capped.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64 << 20);
-
+    if (!addressSpaceCanBeCapped)
+        GTEST_SKIP() << "needs a build without AddressSanitizer";
     const unsigned char pixel[3] = {1, 2, 3};
     imagePixels = pixel;
+    // 1.6 GB against a cap of 64 MB above what the process holds.
     testing::internal::CaptureStdout();
-    ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+    rlimit previous{};
+    const bool capped = capAddressSpaceAbove(64 << 20, previous);
     unsigned char* rgba = expandToRgba(20000, 20000);
-    setrlimit(RLIMIT_AS, &saved);
+    restoreAddressSpace(previous);
     const std::string out = testing::internal::GetCapturedStdout();
 
+    ASSERT_TRUE(capped);
     EXPECT_EQ(rgba, nullptr);
     EXPECT_EQ(out, "failure to malloc");
     std::free(rgba);

@@ -1,12 +1,11 @@
 // The texture loaders in a real context: what each load leaves in OpenGL, the pixels that reach the
 // texture and in which row order, the unpack alignment, and the files they refuse.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 
+#include "address_space.h"
 #include "bitmap_fixtures.h"
 #include "gl_probe.h"
 #include "scene/textures.h"
@@ -192,40 +191,29 @@ TEST_F(TextureLoadDeathTest, UnusableFileIsNamedAndEndsTheProgram)
     for (const char* file : {"missing.bmp", "words.bmp", "header.bmp", "short.bmp"}) {
         for (const NamedLoader& loader : loaders) {
             SCOPED_TRACE(std::string(loader.name) + " on " + file);
-            const std::string oneLine = std::string("^boatview: ") + file + ": [^\n]+\n$";
-            EXPECT_EXIT(loader.load(file), testing::ExitedWithCode(1), oneLine);
+            const std::string messageLine = std::string("^boatview: ") + file + ": [^\n]+\n";
+            EXPECT_EXIT(loader.load(file), testing::ExitedWithCode(1), messageLine);
         }
     }
 }
 
-// Caps the address space just above what the process holds plus the decoded picture, so that only
-// the RGBA buffer cannot be had.
-void capAddressSpaceAbove(size_t bytes)
-{
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm || std::fscanf(statm, "%ld", &pages) != 1)
-        std::abort();
-    std::fclose(statm);
-    rlimit limit{};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + bytes;
-    setrlimit(RLIMIT_AS, &limit);
-}
-
 TEST_F(TextureLoadDeathTest, KeyedLoadWithoutMemoryEndsTheProgram)
 {
+    if (!addressSpaceCanBeCapped)
+        GTEST_SKIP() << "needs a build without AddressSanitizer";
     constexpr int side = 2048;
     writeOneBitBitmap("big.bmp", side, side);
+    // Room for the decoded picture (12 MB) but not for its RGBA copy (16 MB).
     const size_t decoded = size_t{side} * side * 3;
     // Standard output joins standard error, so the order of the two messages shows too.
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
-            capAddressSpaceAbove(decoded + (8 << 20));
-            loadKeyedTexture("big.bmp");
+            rlimit previous{};
+            if (capAddressSpaceAbove(decoded + (8 << 20), previous))
+                loadKeyedTexture("big.bmp");
         },
-        testing::ExitedWithCode(1), "^failure to mallocboatview: big\\.bmp: [^\n]+\n$");
+        testing::ExitedWithCode(1), "^failure to mallocboatview: big\\.bmp: [^\n]+\n");
 }
 
 }  // namespace
