@@ -141,6 +141,24 @@ WorkingFolder::WorkingFolder()
     std::filesystem::current_path(folder_);
 }
 
+namespace {
+
+std::string folderToRemoveAtExit;
+
+void removeFolderAtExit()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folderToRemoveAtExit, ignored);
+}
+
+}  // namespace
+
+void WorkingFolder::removeAtExit() const
+{
+    folderToRemoveAtExit = folder_;
+    std::atexit(removeFolderAtExit);
+}
+
 WorkingFolder::~WorkingFolder()
 {
     std::filesystem::current_path(previous_);

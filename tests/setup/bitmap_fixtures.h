@@ -43,6 +43,9 @@ class WorkingFolder {
 public:
     WorkingFolder();
     ~WorkingFolder();
+    // For a process that is about to end without unwinding (a death test's child): the folder still goes.
+    void removeAtExit() const;
+
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 

@@ -192,7 +192,7 @@ TEST_F(TextureLoadDeathTest, UnusableFileIsNamedAndEndsTheProgram)
         for (const NamedLoader& loader : loaders) {
             SCOPED_TRACE(std::string(loader.name) + " on " + file);
             const std::string messageLine = std::string("^boatview: ") + file + ": [^\n]+\n";
-            EXPECT_EXIT(loader.load(file), testing::ExitedWithCode(1), messageLine);
+            EXPECT_EXIT((folder.removeAtExit(), loader.load(file)), testing::ExitedWithCode(1), messageLine);
         }
     }
 }
@@ -209,6 +209,7 @@ TEST_F(TextureLoadDeathTest, KeyedLoadWithoutMemoryEndsTheProgram)
     EXPECT_EXIT(
         {
             dup2(STDERR_FILENO, STDOUT_FILENO);
+            folder.removeAtExit();
             rlimit previous{};
             if (capAddressSpaceAbove(decoded + (8 << 20), previous))
                 loadKeyedTexture("big.bmp");
