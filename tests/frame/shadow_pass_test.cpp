@@ -46,6 +46,9 @@ TEST_F(ShadowPass, BringsTheLightIntoModelSpace)
         {"yaw 90", 90, 0, 0, {-2000, 0, 0, 1}},
         {"pitch 90", 0, 90, 0, {0, 2000, 0, 1}},
         {"zoom 13", 0, 0, 13, {0, 0, 1987, 1}},
+        // Together, which shows the order in which they are undone.
+        {"yaw 90 and pitch 90", 90, 90, 0, {0, 2000, 0, 1}},
+        {"yaw 90 and zoom 13", 90, 0, 13, {-1987, 0, 0, 1}},
     };
     // Float rotations of a point 2000 units away.
     const float tolerance = 2e-3f;
