@@ -44,7 +44,7 @@ void setUpFixtureScene()
     const std::string dir = folder;
     writeUniformBitmap(dir + "/birch.bmp", birchTexel);
     writeUniformBitmap(dir + "/spruce.bmp", spruceTexel);
-    writeUniformBitmap(dir + "/kkk.bmp", opaqueTexel);
+    writeUniformBitmap(dir + "/kkk.bmp", {0, 0, 0});
     writeUniformBitmap(dir + "/leather.bmp", leatherTexel);
     writeBitmap(dir + "/theseat.bmp", 2, 2, {{0, 0, 0}, opaqueTexel, {0, 0, 0}, opaqueTexel});
 

@@ -18,7 +18,8 @@ constexpr Rgb birchTexel = {250, 20, 20};
 constexpr Rgb spruceTexel = {20, 250, 20};
 constexpr Rgb leatherTexel = {20, 20, 250};
 // The keyed bitmaps: the seat net's is black, so transparent, in its left half (s < 0.5) and opaque
-// white in its right half; the panels' is opaque white.
+// white in its right half; the side panels' is all black, so the panels, which stand at fixed model
+// positions near the centre, never show in a fixture's pixels.
 constexpr Rgb opaqueTexel = {255, 255, 255};
 
 // Writes the bitmaps into a fresh temporary folder, runs initScene there with every part empty and

@@ -166,6 +166,85 @@ TEST_F(Frame, SeatNetFacesAreNotDrawnButGetNormalLines)
     }
 }
 
+// Model points and normals moved so that, under the view (yaw, pitch, zoom), they lie where they lay
+// in eye space under the view of the front.
+void moveIntoView(float yaw, float pitch, float zoom)
+{
+    const double degree = std::acos(-1.0) / 180.0;
+    const double cy = std::cos(-yaw * degree), sy = std::sin(-yaw * degree);
+    const double cp = std::cos(-pitch * degree), sp = std::sin(-pitch * degree);
+    auto undo = [&](Vec3f& v, double shift) {
+        const double x = v.x, y = v.y, z = v.z - shift;
+        const double y1 = cp * y - sp * z, z1 = sp * y + cp * z;  // about x by -pitch
+        v = {static_cast<float>(cy * x + sy * z1), static_cast<float>(y1), static_cast<float>(-sy * x + cy * z1)};
+    };
+    for (int part = 0; part < partCount; ++part) {
+        MeshModel& m = meshModels[part];
+        for (int i = 0; i < m.vertexCount; ++i)
+            undo(m.vertices[i], zoom);
+        for (int i = 0; i < m.normalCount; ++i)
+            undo(m.normals[i], 0.0);
+    }
+}
+
+TEST_F(Frame, TurningTheViewTurnsTheModelButNeitherTheLightNorTheShadows)
+{
+    addFloor(0);
+    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    rebuildShadowMeshes();
+    displayFrame();
+    const WindowImage front = readShownWindow();
+    const Vec3f shadow = windowOfModelPoint(shadowOnFloor(shadowBoxCentre));
+    EXPECT_LT(front.at(shadow)[1], front.at(testWindowWidth / 2, testWindowHeight / 2)[1] * 0.7)
+        << "the front view shows the box's shadow";
+
+    // The same scene in eye space, reached through a turned and zoomed view: light 0 stays with the
+    // viewer, and the shadow pass brings it into the model by undoing this very view.
+    const float yaw = 30.0f, pitch = 20.0f, zoom = 10.0f;
+    moveIntoView(yaw, pitch, zoom);
+    rebuildShadowMeshes();
+    viewState.yaw = yaw;
+    viewState.pitch = pitch;
+    viewState.zoom = zoom;
+    displayFrame();
+    const WindowImage turned = readShownWindow();
+
+    int different = 0;
+    for (int y = 0; y < testWindowHeight; ++y)
+        for (int x = 0; x < testWindowWidth; ++x) {
+            const Rgb a = front.at(x, y), b = turned.at(x, y);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a[c] - b[c]) > 1) {
+                    if (++different <= 5)
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << "): front view " << describe(a)
+                                      << ", turned view " << describe(b);
+                    break;
+                }
+        }
+    // Float rounding of the moved corners may flip a pixel on an edge, no more.
+    EXPECT_LE(different, 20) << "pixels that differ by more than one step";
+}
+
+TEST_F(Frame, EndsWithMaterialOneAndTheViewInForce)
+{
+    viewState.yaw = 30.0f;
+    viewState.pitch = 20.0f;
+    viewState.zoom = 10.0f;
+    loadFrameModelview();
+    const auto modelview = currentMatrix(GL_MODELVIEW_MATRIX);
+    glLoadIdentity();
+    displayFrame();
+    EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), modelview) << "the camera, then zoom, pitch and yaw";
+    std::vector<float> diffuse(4), specular(4), expectedDiffuse = {0.01f, 0.35f, 0.11f, 1}, expectedSpecular = {0.2f, 0.2f, 0.2f, 1};
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse.data());
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular.data());
+    EXPECT_EQ(diffuse, expectedDiffuse) << "material list 1's diffuse";
+    EXPECT_EQ(specular, expectedSpecular) << "material list 1's specular";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "2D texturing";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S)) << "s generation";
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T)) << "t generation";
+}
+
 double fixedClock()
 {
     return 1.7e9;
