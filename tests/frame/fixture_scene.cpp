@@ -5,8 +5,10 @@
 #include <stb_image_write.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/reshape.h"
@@ -39,9 +41,8 @@ void setUpFixtureScene()
     if (done)
         return;
     done = true;
-    char folder[] = "/tmp/boatview-frame-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string dir = folder;
+    std::string dir = (std::filesystem::temp_directory_path() / "boatview-frame-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     writeUniformBitmap(dir + "/birch.bmp", birchTexel);
     writeUniformBitmap(dir + "/spruce.bmp", spruceTexel);
     writeUniformBitmap(dir + "/kkk.bmp", {0, 0, 0});
@@ -50,19 +51,18 @@ void setUpFixtureScene()
 
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
     for (int part = 0; part < MaxParts; ++part)
         std::memset(&meshModels[part], 0, sizeof(MeshModel));
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     initScene();
     ASSERT_EQ(chdir(cwd), 0);
-    // List 3's exponent of 200 is rejected by design when it is called; compiling it records nothing,
-    // but nothing else may be pending here.
+    // Set-up leaves no error: list 3's exponent of 200 is rejected only when the list is called.
     EXPECT_EQ(drainGlErrors(), "");
     for (const char* name : {"birch.bmp", "spruce.bmp", "kkk.bmp", "leather.bmp", "theseat.bmp"})
         std::remove((dir + "/" + name).c_str());
-    rmdir(folder);
+    rmdir(dir.c_str());
     resetScene();
 }
 

@@ -235,7 +235,8 @@ TEST_F(Frame, EndsWithMaterialOneAndTheViewInForce)
     glLoadIdentity();
     displayFrame();
     EXPECT_EQ(currentMatrix(GL_MODELVIEW_MATRIX), modelview) << "the camera, then zoom, pitch and yaw";
-    std::vector<float> diffuse(4), specular(4), expectedDiffuse = {0.01f, 0.35f, 0.11f, 1}, expectedSpecular = {0.2f, 0.2f, 0.2f, 1};
+    const std::vector<float> expectedDiffuse = {0.01f, 0.35f, 0.11f, 1}, expectedSpecular = {0.2f, 0.2f, 0.2f, 1};
+    std::vector<float> diffuse(4), specular(4);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse.data());
     glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular.data());
     EXPECT_EQ(diffuse, expectedDiffuse) << "material list 1's diffuse";

@@ -114,7 +114,9 @@ TEST_F(Overlay, FirstCallDrawsTheFigureAtTheLowerLeft)
     ASSERT_EQ(items.size(), 24u);
     const FeedbackVertex& black = items[0].vertices[0];
     const FeedbackVertex& white = items[12].vertices[0];
-    auto at = [](const FeedbackVertex& v, float x, float y) { return std::fabs(v.x - x) < 1e-3f && std::fabs(v.y - y) < 1e-3f; };
+    auto at = [](const FeedbackVertex& v, float x, float y) {
+        return std::fabs(v.x - x) < 1e-3f && std::fabs(v.y - y) < 1e-3f;
+    };
     EXPECT_TRUE(at(black, 16, 74) && black.r == 0 && black.g == 0 && black.b == 0)
         << "first black glyph at (" << black.x << ", " << black.y << ") in (" << black.r << ", " << black.g << ", "
         << black.b << ")";

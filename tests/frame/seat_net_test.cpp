@@ -86,7 +86,8 @@ void expectDrawn(const std::vector<Corner>& drawn, const Corner& expected, const
             std::fabs(c.position.z - expected.position.z) > positionTolerance)
             continue;
         ++found;
-        EXPECT_TRUE(std::fabs(c.s - expected.s) < coordinateTolerance && std::fabs(c.t - expected.t) < coordinateTolerance)
+        EXPECT_TRUE(std::fabs(c.s - expected.s) < coordinateTolerance &&
+                    std::fabs(c.t - expected.t) < coordinateTolerance)
             << what << ": expected " << describe(expected) << ", got " << describe(c);
     }
     EXPECT_GT(found, 0) << what << ": no corner drawn at " << describe(expected.position);
@@ -221,7 +222,8 @@ TEST_F(SeatNet, ItsHolesLeaveNeitherColourNorDepth)
             if (x < middle - 2) {
                 ++holePixels;
                 shadowedHolePixels += withoutNet.stencil[i] != 0;
-                if (after != before || withNet.stencil[i] != withoutNet.stencil[i] || withNet.depth[i] != withoutNet.depth[i])
+                if (after != before || withNet.stencil[i] != withoutNet.stencil[i] ||
+                    withNet.depth[i] != withoutNet.depth[i])
                     problem = "through the hole: expected " + describe(before) + ", stencil " +
                               std::to_string(withoutNet.stencil[i]) + ", depth " + std::to_string(withoutNet.depth[i]) +
                               "; got " + describe(after) + ", stencil " + std::to_string(withNet.stencil[i]) +

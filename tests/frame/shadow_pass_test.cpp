@@ -59,7 +59,8 @@ TEST_F(ShadowPass, BringsTheLightIntoModelSpace)
         loadFrameModelview();
         const auto before = currentMatrix(GL_MODELVIEW_MATRIX);
         const Vec4f light = lightInModelSpace();
-        const std::string seen = std::string(c.view) + ": expected " + describe(c.expected) + ", got " + describe(light);
+        const std::string seen =
+            std::string(c.view) + ": expected " + describe(c.expected) + ", got " + describe(light);
         EXPECT_NEAR(light.x, c.expected.x, tolerance) << seen;
         EXPECT_NEAR(light.y, c.expected.y, tolerance) << seen;
         EXPECT_NEAR(light.z, c.expected.z, tolerance) << seen;
