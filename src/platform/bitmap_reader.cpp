@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 // The decoder is built here, for bitmaps alone, so no other image format can reach the viewer.
 #define STB_IMAGE_IMPLEMENTATION
@@ -81,6 +82,12 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     if (source.ranOut) {
         stbi_image_free(pixels);
         problem = "ends before its last pixel";
+        return nullptr;
+    }
+    // The decoder takes a width or height of 0 as a picture; as a texture it would be silently empty.
+    if (width <= 0 || height <= 0) {
+        stbi_image_free(pixels);
+        problem = "has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")";
         return nullptr;
     }
     return new BitmapImage{width, height, pixels};

@@ -1,0 +1,158 @@
+// Hostile files on the real binary: each row puts one file of tests/data in place of one of the
+// nineteen files of a tiny model, and the viewer either draws it or names the file in one line on
+// standard error and ends with status 1. Never a signal, never a sanitizer report (this test also
+// runs in the sanitizer build, where such a report changes the exit status and standard error).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "probe_environment.h"
+#include "tiny_model.h"
+#include "viewer_session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Outcome { Draws, Refused, Unopenable };
+
+// How the file is put in place: copied from tests/data, or made on the spot.
+enum class Placement { Copy, Directory, Unreadable, Missing };
+
+struct Row {
+    const char* fixture;  // under tests/data; for the made-on-the-spot placements, a name for the trace
+    const char* replaces;
+    Outcome outcome;
+    const char* problem;  // what standard error says after "boatview: FILE: "
+    Placement placement = Placement::Copy;
+};
+
+const Row rows[] = {
+    {"mesh/empty.shad", "finouthull.shad", Outcome::Refused, "ends after 0 tokens, inside its header"},
+    {"mesh/header-only.shad", "fingun.shad", Outcome::Refused, "ends after 6 of the 27 tokens its counts call for"},
+    {"mesh/count-minus-one.shad", "fixfinbowsternline.shad", Outcome::Refused, "vertex count -1 is negative"},
+    {"mesh/count-20001.shad", "finbump.shad", Outcome::Refused, "normal count 20001 exceeds 20000"},
+    {"mesh/count-2147483648.shad", "fininhull.shad", Outcome::Refused, "face count 2147483648 exceeds 20000"},
+    {"mesh/count-20-digits.shad", "fixfinseats.shad", Outcome::Refused,
+     "vertex count 99999999999999999999 exceeds 20000"},
+    {"mesh/vertex-number-0.shad", "fixfinribs.shad", Outcome::Refused, "face 1: vertex number 0 is outside 1..3"},
+    {"mesh/vertex-number-past-end.shad", "finribends.shad", Outcome::Refused,
+     "face 1: vertex number 4 is outside 1..3"},
+    {"mesh/normal-number-0.shad", "finseatnet.shad", Outcome::Refused, "face 1: normal number 0 is outside 1..1"},
+    {"mesh/normal-number-past-end.shad", "fintump.shad", Outcome::Refused,
+     "face 1: normal number 2 is outside 1..1"},
+    {"mesh/cut-in-number.shad", "finaxhead.shad", Outcome::Refused, "ends after 14 of the 27 tokens its counts call for"},
+    // Its counts are tokens that are no numbers, which read as 0: an empty part, as the format says.
+    {"mesh/binary-garbage.shad", "fixfinaxhandle.shad", Outcome::Draws, ""},
+    // NaN and infinite coordinates are numbers the format allows; they must reach the textured parts'
+    // cylinder coordinates, part 12's shift and the shadow planes without harm.
+    {"mesh/nan-inf.shad", "fininhull.shad", Outcome::Draws, ""},
+    {"mesh/nan-inf.shad", "fixfinaxstring.shad", Outcome::Draws, ""},
+    {"mesh/nan-inf.shad", "finseatnet.shad", Outcome::Draws, ""},
+    {"a directory", "fixfincups.shad", Outcome::Unopenable, "Is a directory", Placement::Directory},
+    {"a file without read permission", "fingun.shad", Outcome::Unopenable, "Permission denied", Placement::Unreadable},
+
+    {"bitmap/truncated.bmp", "birch.bmp", Outcome::Refused, "ends before its last pixel"},
+    {"bitmap/cut-header.bmp", "kkk.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
+    {"bitmap/empty.bmp", "spruce.bmp", Outcome::Refused,
+     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
+    {"bitmap/zero-width.bmp", "birch.bmp", Outcome::Refused, "has no pixels (0 x 3)"},
+    {"bitmap/zero-height.bmp", "kkk.bmp", Outcome::Refused, "has no pixels (5 x 0)"},
+    {"bitmap/huge-width.bmp", "leather.bmp", Outcome::Refused, "cannot be read as a bitmap (Very large image (corrupt?))"},
+    {"bitmap/huge-height.bmp", "theseat.bmp", Outcome::Refused, "cannot be read as a bitmap (Very large image (corrupt?))"},
+    {"bitmap/huge-both.bmp", "birch.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
+    {"bitmap/offset-past-end.bmp", "spruce.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
+    {"bitmap/offset-inside-header.bmp", "kkk.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
+    {"bitmap/negative-offset.bmp", "leather.bmp", Outcome::Refused, "cannot be read as a bitmap (bad BMP)"},
+    {"bitmap/rle8.bmp", "theseat.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
+    {"bitmap/rle4.bmp", "birch.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
+    {"bitmap/not-a-bitmap.bmp", "kkk.bmp", Outcome::Refused,
+     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
+    {"bitmap/text.bmp", "leather.bmp", Outcome::Refused,
+     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
+    {"a directory", "theseat.bmp", Outcome::Refused,
+     "cannot be read as a bitmap (Image not of any known type, or corrupt)", Placement::Directory},
+    {"no file", "spruce.bmp", Outcome::Refused, "No such file or directory", Placement::Missing},
+    // Odd widths, so the rows of the plain textures arrive under an alignment they are no multiple of.
+    {"bitmap/1bit.bmp", "birch.bmp", Outcome::Draws, ""},
+    {"bitmap/4bit.bmp", "spruce.bmp", Outcome::Draws, ""},
+    {"bitmap/8bit.bmp", "kkk.bmp", Outcome::Draws, ""},
+    {"bitmap/16bit-555.bmp", "leather.bmp", Outcome::Draws, ""},
+    {"bitmap/32bit.bmp", "theseat.bmp", Outcome::Draws, ""},
+    {"bitmap/top-down.bmp", "birch.bmp", Outcome::Draws, ""},
+};
+
+std::string describe(const Row& row) { return std::string(row.fixture) + " as " + row.replaces; }
+
+class HostileFiles : public testing::Test {
+protected:
+    void SetUp() override { display = openTestDisplay(); }
+    void TearDown() override
+    {
+        killViewer(viewer);
+        XCloseDisplay(display);
+    }
+
+    // Puts the row's file in place; false when this row cannot be set up here.
+    bool place(const Row& row, const std::string& dir)
+    {
+        const fs::path target = fs::path(dir) / row.replaces;
+        switch (row.placement) {
+        case Placement::Copy:
+            fs::copy_file(fs::path(BOATVIEW_DATA_DIR) / row.fixture, target, fs::copy_options::overwrite_existing);
+            return true;
+        case Placement::Directory:
+            fs::remove(target);
+            fs::create_directory(target);
+            return true;
+        case Placement::Missing:
+            fs::remove(target);
+            return true;
+        case Placement::Unreadable:
+            // Permissions do not stop root, so the row only means something for an ordinary user.
+            if (geteuid() == 0)
+                return false;
+            fs::permissions(target, fs::perms::none);
+            return true;
+        }
+        return false;
+    }
+
+    Display* display = nullptr;
+    ViewerProcess viewer;
+};
+
+TEST_F(HostileFiles, EachFileDrawsOrIsRefusedWithItsLine)
+{
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(describe(row));
+        std::string dir = freshWorkDir("hostile-" + std::to_string(index++));
+        writeTinyModel(dir);
+        if (!place(row, dir)) {
+            std::cout << "[ SKIPPED  ] " << describe(row) << ": needs a user that is not root\n";
+            continue;
+        }
+        viewer = startViewer(dir, {}, probeEnvironment(dir));
+        if (row.outcome == Outcome::Draws) {
+            ASSERT_NE(waitForViewerWindow(display, viewer, 30.0), 0u) << "stderr: " << readFile(dir + "/stderr.txt");
+            EXPECT_TRUE(waitForFrames(viewer, framesDrawn(viewer), 3, 30.0));
+            EXPECT_FALSE(waitForExit(viewer, 0.0)) << "status " << viewer.status.value_or(0);
+            killViewer(viewer);
+            EXPECT_EQ(readFile(dir + "/stderr.txt"), "");
+            EXPECT_EQ(readFile(dir + "/stdout.txt"), "");
+        } else {
+            ASSERT_TRUE(waitForExit(viewer, 60.0));
+            EXPECT_EQ(viewer.status, 1);
+            EXPECT_EQ(readFile(dir + "/stderr.txt"), "boatview: " + std::string(row.replaces) + ": " + row.problem + "\n");
+            EXPECT_EQ(readFile(dir + "/stdout.txt"), row.outcome == Outcome::Unopenable ? "typo. try again\n\n" : "");
+        }
+        // An unreadable file would stop the next test's clean-up of its folder.
+        std::error_code ignored;
+        fs::permissions(fs::path(dir) / row.replaces, fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+}
+
+}  // namespace
