@@ -8,6 +8,7 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libstb-dev
   libgtest-dev libx11-dev libxtst-dev
   xvfb xauth x11-utils xdotool imagemagick
+  clang libclang-rt-14-dev valgrind
 )
 
 install_missing() {

@@ -5,3 +5,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 build_tree "$root/build"
 cd "$root/build"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
+
+# The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Every test runs through
+# the launcher that sets the sanitizers' options and Mesa's leak suppressions.
+build_tree "$root/build-asan" -DBOATVIEW_SANITIZE=ON \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/sanitizers/run_sanitized.sh"
+cd "$root/build-asan"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
+
+# Each fuzz target for a short while, so that a regression in either reader shows.
+"$root/scripts/fuzz.sh" 30
