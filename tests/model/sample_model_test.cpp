@@ -235,6 +235,10 @@ TEST_F(SampleModel, SeatNetsAreTwoFlatQuadsOnTheSeatFrames)
         for (const FaceCorner& corner : net.faces[f].corner)
             used.insert(corner.vertexIndex);
     EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // The nets are lit with normals 0-7 taken by vertex number, whatever the faces name.
+    ASSERT_GE(net.normalCount, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_GT(net.normals[i].y, 0.99f) << "normal " << i;
     for (int quad = 0; quad < 2; ++quad) {
         SCOPED_TRACE(quad);
         V corner[4];

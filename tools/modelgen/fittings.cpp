@@ -136,7 +136,9 @@ Mesh buildSeatNet()
 {
     // The viewer gives vertices 0-3 the texture corners (0,0) (0,1) (1,1) (1,0) and vertices 4-7
     // (0,0) (1,0) (1,1) (0,1). Both nets are laid out so that s runs across the boat and t along it.
+    // It lights each corner with the normal of the same number.
     Mesh mesh;
+    mesh.normalsByVertex = true;
     const double y = layout::seatTop - layout::netBelowTop;
     const layout::SeatOpening s = layout::seatOpening(layout::sternSeat), b = layout::seatOpening(layout::bowSeat);
     mesh.vertices = {{s.x0, y, s.z0}, {s.x0, y, s.z1}, {s.x1, y, s.z1}, {s.x1, y, s.z0},

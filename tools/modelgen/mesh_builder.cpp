@@ -215,13 +215,20 @@ std::string formatVector(Vec3 v)
 
 void writeShad(const Mesh& mesh, const std::string& path, double raiseZ)
 {
-    // Equal normals are written once.
+    // Equal normals are written once, unless each vertex must have its own.
     std::vector<std::string> normals;
     std::map<std::string, int> normalIndex;
     std::vector<int> cornerNormal;
+    if (mesh.normalsByVertex)
+        normals.resize(mesh.vertices.size());
     for (const MeshTriangle& tri : mesh.triangles) {
         for (const MeshCorner& corner : tri.corner) {
             const std::string text = formatVector(normalize(corner.normal));
+            if (mesh.normalsByVertex) {
+                normals[corner.vertex] = text;
+                cornerNormal.push_back(corner.vertex);
+                continue;
+            }
             auto inserted = normalIndex.emplace(text, static_cast<int>(normals.size()));
             if (inserted.second)
                 normals.push_back(text);

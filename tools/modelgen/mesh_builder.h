@@ -25,6 +25,8 @@ struct MeshTriangle {
 struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<MeshTriangle> triangles;
+    // Written as normal i for vertex i, for a part whose normals are also read by vertex number.
+    bool normalsByVertex = false;
 };
 
 // Rows by columns of points. Normals follow the grid's own differences, except across a crease

@@ -80,10 +80,10 @@ Picture paintBirchBark()
             const double dash = noise(u * 64, v * 32, 3.5, 64, 32) + 0.25 * noise(u * 128, v * 64, 9.5, 128, 64);
             if (dash > 0.42)
                 c = mix(c, lenticel, clamp01((dash - 0.42) * 8));
-            // Now and then a dark scar where a branch was.
-            const double knot = fractalNoise(u * 4, v * 8, 12.5, 4, 8, 3);
-            if (knot > 0.55)
-                c = mix(c, scar, clamp01((knot - 0.55) * 6));
+            // Now and then a small dark scar where a twig was.
+            const double knot = fractalNoise(u * 8, v * 16, 12.5, 8, 16, 2);
+            if (knot > 0.62)
+                c = mix(c, scar, clamp01((knot - 0.62) * 8));
             picture.set(x, y, c.r, c.g, c.b);
         }
     }
@@ -101,7 +101,7 @@ Picture paintSpruce()
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const double u = (x + 0.5) / picture.width, v = (y + 0.5) / picture.height;
-            const double meander = 0.9 * fractalNoise(u * 4, v * 2, 1.5, 4, 2, 3);
+            const double meander = 0.3 * fractalNoise(u * 2, v * 2, 1.5, 2, 2, 3);
             const double phase = fraction(v * rings + meander);
             // Each ring brightens slowly through its earlywood and darkens sharply at its latewood.
             const double latewood = smoothstep(0.62, 0.9, phase) * (1 - smoothstep(0.9, 1.0, phase));
