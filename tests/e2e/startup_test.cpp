@@ -15,7 +15,8 @@ protected:
     void TearDown() override
     {
         killViewer(viewer);
-        XCloseDisplay(display);
+        if (display)
+            XCloseDisplay(display);
     }
 
     Display* display = nullptr;

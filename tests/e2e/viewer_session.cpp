@@ -109,14 +109,35 @@ void killViewer(ViewerProcess& viewer)
     }
 }
 
-std::vector<std::string> frameProbe(const std::string& dir, long stencilFrame)
+std::vector<std::string> frameProbe(const std::string& dir)
 {
-    std::vector<std::string> settings = {"LD_PRELOAD=" + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt"};
-    if (stencilFrame > 0) {
-        settings.push_back("BOATVIEW_PROBE_STENCIL_FRAME=" + std::to_string(stencilFrame));
-        settings.push_back("BOATVIEW_PROBE_STENCIL_FILE=" + dir + "/stencil.pgm");
+    return {"LD_PRELOAD=" + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt",
+            "BOATVIEW_PROBE_STENCIL_REQUEST=" + dir + "/stencil.request",
+            "BOATVIEW_PROBE_STENCIL_FILE=" + dir + "/stencil.pgm"};
+}
+
+long shadowedPixels(const ViewerProcess& viewer, double seconds)
+{
+    const std::string request = viewer.dir + "/stencil.request";
+    const std::string mask = viewer.dir + "/stencil.pgm";
+    fs::remove(mask);
+    std::ofstream(request).put('\n');
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (fs::exists(request)) {
+        if (std::chrono::steady_clock::now() >= end)
+            return -1;
+        pause(0.01);
     }
-    return settings;
+    std::ifstream in(mask, std::ios::binary);
+    std::string magic;
+    long width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    long count = 0;
+    for (long i = 0; i < width * height; ++i)
+        if (in.get() > 0)
+            ++count;
+    return in ? count : -1;
 }
 
 long framesDrawn(const ViewerProcess& viewer)
@@ -138,10 +159,13 @@ bool waitForFrames(const ViewerProcess& viewer, long after, long count, double s
 
 Display* openTestDisplay()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        throw std::runtime_error("no X display; run the tests under xvfb-run");
-    return display;
+    // Xvfb resets itself when its last client leaves, and refuses connections while it does.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        pause(0.05);
+    }
+    throw std::runtime_error("no X display; run the tests under xvfb-run");
 }
 
 namespace {

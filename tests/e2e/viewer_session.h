@@ -36,9 +36,13 @@ struct ViewerProcess {
 ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args = {},
                           const std::vector<std::string>& environment = {});
 
-// The settings that preload the frame probe: it counts frames into dir/frames.txt and, when
-// `stencilFrame` is above 0, writes that frame's shadow mask to dir/stencil.pgm.
-std::vector<std::string> frameProbe(const std::string& dir, long stencilFrame = 0);
+// The settings that preload the frame probe: it counts frames into dir/frames.txt and writes the
+// shadow mask of a frame to dir/stencil.pgm when asked.
+std::vector<std::string> frameProbe(const std::string& dir);
+
+// Asks the probed viewer for the shadow mask of its next frame and waits for it: the number of
+// pixels that the shadow pass left with a non-zero stencil count, or -1 when none came.
+long shadowedPixels(const ViewerProcess& viewer, double seconds);
 
 // Frames the probed viewer has swapped so far.
 long framesDrawn(const ViewerProcess& viewer);

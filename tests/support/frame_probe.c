@@ -1,9 +1,11 @@
 /* Preloaded into the real viewer by tests and benchmarks: counts the frames it swaps and, on request,
- * reads the stencil buffer of one frame just before its swap, when it holds the shadow counts.
+ * reads the stencil buffer of a frame just before its swap, when it holds the shadow counts.
  *
- *   BOATVIEW_PROBE_FILE           where the frame count is written, every frame
- *   BOATVIEW_PROBE_STENCIL_FRAME  the frame whose stencil buffer is read (counted from 1)
- *   BOATVIEW_PROBE_STENCIL_FILE   where its pixels with a non-zero stencil value go, as a PGM mask
+ *   BOATVIEW_PROBE_FILE             where the frame count is written, every frame
+ *   BOATVIEW_PROBE_STENCIL_REQUEST  a file whose appearance asks for the next frame's stencil buffer;
+ *                                   the probe removes it once the mask is written
+ *   BOATVIEW_PROBE_STENCIL_FILE     where that frame's pixels with a non-zero stencil value go, as a
+ *                                   PGM mask
  */
 #define _GNU_SOURCE
 #include <GL/gl.h>
@@ -65,9 +67,11 @@ void glXSwapBuffers(Display* display, GLXDrawable drawable)
     if (!realSwap)
         realSwap = (void (*)(Display*, GLXDrawable))dlsym(RTLD_NEXT, "glXSwapBuffers");
     ++frames;
-    const char* stencilFrame = getenv("BOATVIEW_PROBE_STENCIL_FRAME");
-    if (stencilFrame && atol(stencilFrame) == frames)
+    const char* request = getenv("BOATVIEW_PROBE_STENCIL_REQUEST");
+    if (request && access(request, F_OK) == 0) {
         dumpStencil();
+        unlink(request);
+    }
     realSwap(display, drawable);
     writeFrameCount();
 }
