@@ -14,7 +14,7 @@ constexpr double deckSideLength = 9.0;
 constexpr double deckTopAboveSheer = 0.45;
 
 // Ribs at an even spacing, centred on the middle; the outermost ones stay clear of the side panels
-// beside the stern seat (z -61 to -68.5) and of their twins at the bow.
+// near the stern (z -61 to -68.5), and the same distance from the bow.
 constexpr int ribCount = 19;
 constexpr double ribSpacing = 6.8;
 constexpr double ribWidth = 2.0;

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Girth samples per side, the same as the inner skin's, so that a rib's facets run parallel to the
-// planking's and never dip into them.
-constexpr int girthSegments = 10;
 // The rib's underside lies a little into the planking, so no seam shows along its edges.
 constexpr double ribBedding = 0.05;
 constexpr double ribBevel = 0.3;
@@ -38,8 +35,8 @@ void addRib(Mesh& mesh, double z)
 {
     const double front = z - 0.5 * layout::ribWidth, back = z + 0.5 * layout::ribWidth;
     std::vector<std::vector<Vec3>> rings;
-    for (int j = 0; j <= 2 * girthSegments; ++j) {
-        const double g = -1.0 + static_cast<double>(j) / girthSegments;
+    for (int j = 0; j <= 2 * hull::girthSegments; ++j) {
+        const double g = -1.0 + static_cast<double>(j) / hull::girthSegments;
         const SkinPoint f = skinPoint(front, g), b = skinPoint(back, g);
         const SkinPoint ft = skinPoint(front + ribBevel, g), bt = skinPoint(back - ribBevel, g);
         rings.push_back({f.at - ribBedding * f.normal, b.at - ribBedding * b.normal,

@@ -87,8 +87,8 @@ void addPainter(Mesh& mesh, int end)
 
 // --- Tump line ------------------------------------------------------------------------------------
 
-// Between two ribs amidships, on the -x side that faces the viewer at the start.
-constexpr double tumpZ = 13.9;
+// Between two ribs a little forward of the middle, on the -x side that faces the viewer at the start.
+constexpr double tumpZ = hull::middleZ + 1.5 * layout::ribSpacing;
 constexpr double strapThickness = 0.15;
 constexpr double headbandWidth = 2.4;
 constexpr double tieWidth = 0.7;
@@ -131,8 +131,8 @@ std::vector<Vec3> tumpPath()
 
 // --- Axe ------------------------------------------------------------------------------------------
 
-// The axe lies on its side on the floor, handle along the boat, bit towards -x. handleDir runs from
-// the butt to the head; headDir from the eye to the bit; flat is the bit's face normal, up.
+// The axe lies on its side on the floor, handle along the boat, bit towards the middle (+x). handleDir
+// runs from the butt to the head; headDir from the eye to the bit; flat is the bit's face normal, up.
 const Vec3 handleDir = normalize(Vec3{0.12, 0, -1});
 const Vec3 flat{0, 1, 0};
 const Vec3 headDir = normalize(cross(handleDir, flat));
@@ -212,7 +212,7 @@ Mesh buildAxeHead()
     std::vector<std::vector<Vec3>> rings;
     for (const Slice& s : slices) {
         std::vector<Vec3> ring;
-        // The bit's edge bows outward: its slices curve forward towards their ends.
+        // The bit's edge bows outward: towards the bit, each slice falls back towards its two ends.
         for (int k = 0; k < around; ++k) {
             const double angle = 2 * M_PI * (k + 0.5) / around;
             const double c = std::cos(angle), sn = std::sin(angle);

@@ -156,7 +156,7 @@ double sheerHalfWidth(double z)
 
 std::vector<Vec3> outerCentreLine()
 {
-    const SkinFrame tip = frameAt(Skin::outer, sternZ - shell);
+    const SkinFrame outerEnd = frameAt(Skin::outer, sternZ - shell);
     const double head = solveStemTop(Skin::outer);
     const double headHeight = sectionTop(frameAt(Skin::outer, sternZ - shell + head));
     // The stern's end, from the stem head down to the foot of the forefoot, in this skin's own frame.
@@ -164,17 +164,18 @@ std::vector<Vec3> outerCentreLine()
     constexpr int stemSteps = 12, forefootSteps = 10;
     for (int i = 0; i < stemSteps; ++i) {
         const double y = headHeight + (stemHeight - headHeight) * (1.0 - std::pow(1.0 - double(i) / stemSteps, 1.6));
-        end.push_back({axisX, y, stemSetback(tip, y)});
+        end.push_back({axisX, y, stemSetback(outerEnd, y)});
     }
     for (int i = 0; i <= forefootSteps; ++i) {
         const double angle = 0.5 * M_PI * i / forefootSteps;
-        end.push_back({axisX, stemHeight - tip.forefootDepth * std::sin(angle), tip.forefootLength * (1 - std::cos(angle))});
+        end.push_back({axisX, stemHeight - outerEnd.forefootDepth * std::sin(angle),
+                        outerEnd.forefootLength * (1 - std::cos(angle))});
     }
     std::vector<Vec3> line;
     for (const Vec3& p : end)
         line.push_back({p.x, p.y, sternZ - shell + p.z});
     for (double z : stations(Skin::outer)) {
-        if (z - (sternZ - shell) > tip.forefootLength && (bowZ + shell) - z > tip.forefootLength)
+        if (z - (sternZ - shell) > outerEnd.forefootLength && (bowZ + shell) - z > outerEnd.forefootLength)
             line.push_back({axisX, keel(std::max(endDistance(z), 0.0)) - shell, z});
     }
     for (auto it = end.rbegin(); it != end.rend(); ++it)
@@ -239,7 +240,7 @@ std::vector<SectionPoint> halfSection(Skin skin, double z, int segments)
     return out;
 }
 
-Vec3 endPoint(Skin, double z) { return {axisX, stemHeight, z}; }
+Vec3 endPoint(double z) { return {axisX, stemHeight, z}; }
 
 double stemTopDistance() { return solveStemTop(Skin::inner); }
 
@@ -279,14 +280,6 @@ double floorHeight(double x, double z)
         (sectionHalfWidth(f, mid) < target ? lo : hi) = mid;
     }
     return 0.5 * (lo + hi);
-}
-
-Vec3 floorNormal(double x, double z)
-{
-    constexpr double h = 0.01;
-    const Vec3 alongX{2 * h, floorHeight(x + h, z) - floorHeight(x - h, z), 0};
-    const Vec3 alongZ{0, floorHeight(x, z + h) - floorHeight(x, z - h), 2 * h};
-    return normalize(cross(alongZ, alongX));
 }
 
 Vec3 innerPoint(double z, int side, double fraction)

@@ -3,9 +3,9 @@
 //
 // Sections are taken across z. At a station the half-width from the centre line x = axisX is a function
 // of height between the section's bottom and top. Near each end the stems bound the sections: the
-// stem line runs forward from the sheer in a gentle recurve, reaches its farthest point low down,
-// and turns into the keel in a tight forefoot. The side panels beside the stern seat, drawn from
-// outlines fixed in the viewer, set how full the hull must stay close to the stern.
+// stem line runs forward from the sheer in a recurve, reaches its farthest point low down, and sweeps
+// back into the keel in a long forefoot. The two side panels the viewer draws near the stern, from
+// outlines fixed in its code, set how full the hull must stay there: the stern is fuller than the bow.
 #pragma once
 
 #include <vector>
@@ -23,6 +23,10 @@ constexpr double halfLength = (bowZ - sternZ) / 2;
 
 // The skin's thickness between the inner and the outer hull.
 constexpr double shell = 0.3;
+
+// Girth segments on each side of a meshed section. The ribs follow the same points, so their facets
+// run parallel to the planking's and never dip into them.
+constexpr int girthSegments = 10;
 
 enum class Skin { inner, outer };
 
@@ -49,8 +53,8 @@ double halfWidth(Skin skin, double y, double z);
 // spaced closer where it turns. Near the ends its top lies on the stem, with half-width 0.
 std::vector<SectionPoint> halfSection(Skin skin, double z, int segments);
 
-// The skin's pointed end at z = sternZ or bowZ (for the outer skin, `shell` beyond them).
-Vec3 endPoint(Skin skin, double z);
+// The pointed end of a skin whose end station lies at z (for the outer skin, `shell` beyond the inner's).
+Vec3 endPoint(double z);
 
 // The z of every section the skin is meshed on, from stern to bow: close together near the ends,
 // where the hull turns fastest, and on the stations where stem meets sheer and forefoot meets keel.
@@ -59,10 +63,8 @@ std::vector<double> stations(Skin skin);
 // Where a stem's top meets the sheer, as a distance from the inner skin's end.
 double stemTopDistance();
 
-// Height of the inner skin's bottom surface below the point (x, z), and its unit normal there
-// (pointing into the boat).
+// Height of the inner skin's bottom surface below the point (x, z).
 double floorHeight(double x, double z);
-Vec3 floorNormal(double x, double z);
 
 // A point on the inner skin's surface: side -1 for the -x half, +1 for the +x half, `fraction` of the
 // way down the section's girth from the top (0) to the centre line (1).

@@ -1,4 +1,4 @@
-// The hull and what is fixed to it: both skins, gunwales and decks, keel strip, ribs and rib ends.
+// The hull: both skins, the gunwales with the decks at the ends, and the keel strip.
 #include <cmath>
 
 #include "canoe_layout.h"
@@ -7,26 +7,22 @@
 
 namespace {
 
-// Girth segments on each side of a section. The ribs follow the same points, so they never cut
-// into the planking's facets.
-constexpr int girthSegments = 10;
-
 Grid skinGrid(hull::Skin skin)
 {
     const std::vector<double> zs = hull::stations(skin);
-    Grid g(static_cast<int>(zs.size()), 2 * girthSegments + 1);
+    Grid g(static_cast<int>(zs.size()), 2 * hull::girthSegments + 1);
     for (int r = 0; r < g.rows; ++r) {
         const double z = zs[r];
         if (r == 0 || r == g.rows - 1) {
             for (int c = 0; c < g.cols; ++c)
-                g.at(r, c) = hull::endPoint(skin, z);
+                g.at(r, c) = hull::endPoint(z);
             continue;
         }
-        const std::vector<hull::SectionPoint> half = hull::halfSection(skin, z, girthSegments);
-        for (int k = 0; k <= girthSegments; ++k) {
+        const std::vector<hull::SectionPoint> half = hull::halfSection(skin, z, hull::girthSegments);
+        for (int k = 0; k <= hull::girthSegments; ++k) {
             const hull::SectionPoint p = half[k];
             g.at(r, k) = {hull::axisX - p.halfWidth, p.y, z};
-            g.at(r, 2 * girthSegments - k) = {hull::axisX + p.halfWidth, p.y, z};
+            g.at(r, 2 * hull::girthSegments - k) = {hull::axisX + p.halfWidth, p.y, z};
         }
     }
     return g;
