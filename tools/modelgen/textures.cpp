@@ -36,12 +36,19 @@ double fractalNoise(double x, double y, double layer, int wrapX, int wrapY, int 
 
 double fraction(double v) { return v - std::floor(v); }
 
-// Colour a into b by t.
 struct Colour {
     double r, g, b;
 };
+// From a towards b by t.
 Colour mix(Colour a, Colour b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Colour scale(Colour a, double k) { return {a.r * k, a.g * k, a.b * k}; }
+
+// Black: the one colour the keyed textures are meant to lose.
+void setHole(Picture& picture, int x, int y)
+{
+    unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+    p[0] = p[1] = p[2] = 0;
+}
 
 }  // namespace
 
@@ -54,16 +61,6 @@ void Picture::set(int x, int y, double r, double g, double b)
     p[1] = static_cast<unsigned char>(std::clamp(std::lround(g), 1L, 255L));
     p[2] = static_cast<unsigned char>(std::clamp(std::lround(b), 1L, 255L));
 }
-
-namespace {
-
-void setHole(Picture& picture, int x, int y)
-{
-    unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-    p[0] = p[1] = p[2] = 0;
-}
-
-}  // namespace
 
 Picture paintBirchBark()
 {
