@@ -1,6 +1,7 @@
 #include "platform/bitmap_reader.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,48 @@ bool storedBottomUp(std::FILE* file)
         bottomUp = static_cast<int32_t>(littleEndian32(header + heightAt)) >= 0;
     std::rewind(file);
     return bottomUp;
+}
+
+uint32_t littleEndian16(const unsigned char* b) { return b[0] | (b[1] << 8); }
+
+// The decoder keeps a palette file's colour table in a table of 256 entries that it fills only as
+// far as the file's table goes; a pixel that names a colour past it gets whatever the memory held.
+// Such a file is checked pixel by pixel here, with the table's length counted as the decoder
+// counts it. Returns the first colour out of the table, or -1.
+long colourPastTable(std::FILE* file, long& tableLength)
+{
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::rewind(file);
+    if (size < 54)
+        return -1;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        return -1;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const long offset = static_cast<int32_t>(littleEndian32(b + 10));
+    const long headerSize = littleEndian32(b + dibHeaderSizeAt);
+    const bool core = headerSize == os2CoreHeaderSize;
+    const long width = core ? littleEndian16(b + 18) : static_cast<int32_t>(littleEndian32(b + 18));
+    const long height = core ? littleEndian16(b + 20) : std::labs(static_cast<int32_t>(littleEndian32(b + heightAt)));
+    const long bits = littleEndian16(b + (core ? 24 : 28));
+    if (bits != 1 && bits != 4 && bits != 8)
+        return -1;
+    tableLength = core ? (offset - 14 - 24) / 3 : (offset - 14 - headerSize) >> 2;
+    if (tableLength >= (1L << bits))
+        return -1;
+    const long rowBytes = (width * bits + 31) / 32 * 4;
+    for (long row = 0; row < height; ++row)
+        for (long x = 0; x < width; ++x) {
+            const long bit = x * bits;
+            const long at = offset + row * rowBytes + bit / 8;
+            if (at >= size)
+                return -1;
+            const long colour = (b[at] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
+            if (colour >= tableLength)
+                return colour;
+        }
+    return -1;
 }
 
 // The decoder reads a file that ends early as if zeros followed; a read that finds nothing left
@@ -74,6 +117,8 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     FileSource source{file, false};
     const stbi_io_callbacks callbacks{readSource, skipSource, atEndOfSource};
     unsigned char* pixels = stbi_load_from_callbacks(&callbacks, &source, &width, &height, &components, 3);
+    long tableLength = 0;
+    const long pastTable = pixels ? colourPastTable(file, tableLength) : -1;
     std::fclose(file);
     if (!pixels) {
         problem = std::string("cannot be read as a bitmap (") + stbi_failure_reason() + ")";
@@ -82,6 +127,11 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     if (source.ranOut) {
         stbi_image_free(pixels);
         problem = "ends before its last pixel";
+        return nullptr;
+    }
+    if (pastTable >= 0) {
+        stbi_image_free(pixels);
+        problem = "uses colour " + std::to_string(pastTable) + " of a colour table of " + std::to_string(tableLength);
         return nullptr;
     }
     // The decoder takes a width or height of 0 as a picture; as a texture it would be silently empty.

@@ -158,6 +158,8 @@ hostile_bitmaps = {
     "negative-offset.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=0x80000000),
     "rle8.bmp": bmp(W, H, 8, rle8_rows, palette256, compression=1),
     "rle4.bmp": bmp(W, H, 4, rle4_rows, palette16, compression=2),
+    # An 8-bit file with a table of 4 colours whose pixels name colour 9.
+    "colour-past-table.bmp": bmp(W, H, 8, [bytes((0, 1, 2, 3, 9))] * H, palette16[:4]),
     "not-a-bitmap.bmp": b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + bytes(17),
     "text.bmp": "just some words, no picture\n",
     "empty.bmp": b"",

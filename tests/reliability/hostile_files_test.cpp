@@ -68,6 +68,7 @@ const Row rows[] = {
     {"bitmap/negative-offset.bmp", "leather.bmp", Outcome::Refused, "cannot be read as a bitmap (bad BMP)"},
     {"bitmap/rle8.bmp", "theseat.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
     {"bitmap/rle4.bmp", "birch.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
+    {"bitmap/colour-past-table.bmp", "kkk.bmp", Outcome::Refused, "uses colour 9 of a colour table of 4"},
     {"bitmap/not-a-bitmap.bmp", "kkk.bmp", Outcome::Refused,
      "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
     {"bitmap/text.bmp", "leather.bmp", Outcome::Refused,
