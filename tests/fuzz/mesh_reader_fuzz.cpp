@@ -21,7 +21,8 @@ void requireWithin(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Part 12 is lowered while it is read, every other part is not; odd and even lengths try both.
+    // The axe string, part 12, is lowered as it is read and no other part is; odd and even lengths
+    // try both.
     const int part = size % 2 ? 12 : 3;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     if (!loadMeshModel(stream, part).empty())
