@@ -111,7 +111,11 @@ void killViewer(ViewerProcess& viewer)
 
 std::vector<std::string> frameProbe(const std::string& dir)
 {
-    return {"LD_PRELOAD=" + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt",
+    // Whatever is preloaded already (the sanitizer runtime and the libraries it must keep mapped)
+    // stays in front.
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    std::string preload = preloaded && *preloaded ? std::string(preloaded) + " " : "";
+    return {"LD_PRELOAD=" + preload + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt",
             "BOATVIEW_PROBE_STENCIL_REQUEST=" + dir + "/stencil.request",
             "BOATVIEW_PROBE_STENCIL_FILE=" + dir + "/stencil.pgm"};
 }
