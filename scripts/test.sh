@@ -11,11 +11,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
 build_tree "$root/build-asan" -DBOATVIEW_SANITIZE=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/sanitizers/run_sanitized.sh"
 cd "$root/build-asan"
-# Left out here: Viewer.EscapeQuitsAtOnceWithStatusZero. The frame probe's settings replace the
-# launcher's LD_PRELOAD, so Mesa is unloaded before the leak check at the viewer's exit and its
-# memory is reported from an unknown module that no suppression can name.
-GTEST_FILTER=-Viewer.EscapeQuitsAtOnceWithStatusZero \
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
 
 # Each fuzz target for a short while, so that a regression in either reader shows.
 "$root/scripts/fuzz.sh" 30

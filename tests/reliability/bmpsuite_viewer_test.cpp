@@ -7,7 +7,6 @@
 
 #include "bmpsuite.h"
 #include "platform/bitmap_reader.h"
-#include "probe_environment.h"
 #include "tiny_model.h"
 #include "viewer_session.h"
 
@@ -42,7 +41,7 @@ TEST_F(BmpSuiteViewer, EveryFileDrawsOrIsRefusedWithItsLine)
         writeTinyModel(dir);
         for (const char* texture : {"birch.bmp", "spruce.bmp", "kkk.bmp", "leather.bmp", "theseat.bmp"})
             fs::copy_file(file.path, fs::path(dir) / texture, fs::copy_options::overwrite_existing);
-        viewer = startViewer(dir, {}, probeEnvironment(dir));
+        viewer = startViewer(dir, {}, frameProbe(dir));
         if (readable) {
             ASSERT_NE(waitForViewerWindow(display, viewer, 30.0), 0u) << "stderr: " << readFile(dir + "/stderr.txt");
             EXPECT_TRUE(waitForFrames(viewer, framesDrawn(viewer), 3, 30.0));

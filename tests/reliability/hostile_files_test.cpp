@@ -8,7 +8,6 @@
 
 #include <filesystem>
 
-#include "probe_environment.h"
 #include "tiny_model.h"
 #include "viewer_session.h"
 
@@ -136,7 +135,7 @@ TEST_F(HostileFiles, EachFileDrawsOrIsRefusedWithItsLine)
             std::cout << "[ SKIPPED  ] " << describe(row) << ": needs a user that is not root\n";
             continue;
         }
-        viewer = startViewer(dir, {}, probeEnvironment(dir));
+        viewer = startViewer(dir, {}, frameProbe(dir));
         if (row.outcome == Outcome::Draws) {
             ASSERT_NE(waitForViewerWindow(display, viewer, 30.0), 0u) << "stderr: " << readFile(dir + "/stderr.txt");
             EXPECT_TRUE(waitForFrames(viewer, framesDrawn(viewer), 3, 30.0));

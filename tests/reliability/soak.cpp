@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "probe_environment.h"
 #include "tiny_model.h"
 #include "viewer_session.h"
 
@@ -103,7 +102,7 @@ int main(int argc, char** argv)
     // window-sized buffers Mesa reallocates land in the heap, where fragmentation keeps a few MiB
     // resident that no one holds. A fixed threshold gives them back when freed, so resident memory
     // follows what is really held and a leak is what shows.
-    std::vector<std::string> environment = probeEnvironment(dir);
+    std::vector<std::string> environment = frameProbe(dir);
     environment.push_back("MALLOC_MMAP_THRESHOLD_=131072");
     ViewerProcess viewer = startViewer(dir, {}, environment);
     Window window = waitForViewerWindow(display, viewer, 60.0);

@@ -4,10 +4,9 @@
 # Mesa's GLX driver and its renderer are unloaded at exit before the leak check runs; their own
 # allocations then show up as leaks from an unknown module, which no suppression can name. Loading
 # both up front keeps them mapped to the end, so their frames carry their names and lsan.supp can
-# suppress exactly them. The sanitizer runtime has to come first among preloaded libraries; a test
-# that sets LD_PRELOAD of its own for the viewer (the frame probe, itself built with the sanitizers)
-# should keep this list in front, and the link-order check is off so that one which does not still
-# starts.
+# suppress exactly them. The sanitizer runtime has to come first among preloaded libraries; the
+# frame probe's settings keep this list in front of the probe, and the link-order check is off so
+# that a program started with a preload of its own still starts.
 here=$(cd "$(dirname "$0")" && pwd)
 machine=$(gcc -dumpmachine)
 preload=$(gcc -print-file-name=libasan.so)
