@@ -1,8 +1,10 @@
 #include "platform/bitmap_reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -110,6 +112,13 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     std::FILE* file = std::fopen(fileName, "rb");
     if (!file) {
         problem = std::strerror(errno);
+        return nullptr;
+    }
+    // A directory opens for reading here; say what it is rather than that it is no bitmap.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        problem = std::strerror(EISDIR);
         return nullptr;
     }
     stbi_set_flip_vertically_on_load(storedBottomUp(file));

@@ -72,8 +72,7 @@ const Row rows[] = {
      "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
     {"bitmap/text.bmp", "leather.bmp", Outcome::Refused,
      "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
-    {"a directory", "theseat.bmp", Outcome::Refused,
-     "cannot be read as a bitmap (Image not of any known type, or corrupt)", Placement::Directory},
+    {"a directory", "theseat.bmp", Outcome::Refused, "Is a directory", Placement::Directory},
     {"no file", "spruce.bmp", Outcome::Refused, "No such file or directory", Placement::Missing},
     // Odd widths, so the rows of the plain textures arrive under an alignment they are no multiple of.
     {"bitmap/1bit.bmp", "birch.bmp", Outcome::Draws, ""},
