@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,37 @@ bool storedBottomUp(std::FILE* file)
 }
 
 uint32_t littleEndian16(const unsigned char* b) { return b[0] | (b[1] << 8); }
+
+// The decoder allocates the whole picture before it reads a pixel, so a header of a few bytes could
+// have it claim and fill gigabytes for a file that holds none of them. For the uncompressed kinds the
+// rows that the header announces must be in the file; the last one may go without its padding. Other
+// headers are left to the decoder to judge.
+bool announcesMoreThanItHolds(std::FILE* file, double& announced, long& held)
+{
+    unsigned char h[34];
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::rewind(file);
+    const bool whole = std::fread(h, 1, sizeof h, file) == sizeof h;
+    std::rewind(file);
+    if (!whole || h[0] != 'B' || h[1] != 'M')
+        return false;
+    const long offset = static_cast<int32_t>(littleEndian32(h + 10));
+    const long headerSize = littleEndian32(h + dibHeaderSizeAt);
+    const bool core = headerSize == os2CoreHeaderSize;
+    const double width = core ? littleEndian16(h + 18) : static_cast<int32_t>(littleEndian32(h + 18));
+    const double height = core ? littleEndian16(h + 20) : std::fabs(static_cast<int32_t>(littleEndian32(h + heightAt)));
+    const double bits = littleEndian16(h + (core ? 24 : 28));
+    const uint32_t compression = core ? 0 : littleEndian32(h + 30);
+    const uint32_t uncompressed = 0, bitFields = 3;
+    if ((compression != uncompressed && compression != bitFields) || width <= 0 || height <= 0 || bits <= 0 ||
+        offset < 14 + headerSize || offset > size)
+        return false;
+    const double rowBytes = std::floor((width * bits + 31) / 32) * 4;
+    announced = (height - 1) * rowBytes + std::ceil(width * bits / 8);
+    held = size - offset;
+    return announced > held;
+}
 
 // The decoder keeps a palette file's colour table in a table of 256 entries that it fills only as
 // far as the file's table goes; a pixel that names a colour past it gets whatever the memory held.
@@ -119,6 +151,15 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
         std::fclose(file);
         problem = std::strerror(EISDIR);
+        return nullptr;
+    }
+    double announced = 0;
+    long held = 0;
+    if (announcesMoreThanItHolds(file, announced, held)) {
+        std::fclose(file);
+        char text[128];
+        std::snprintf(text, sizeof text, "holds %ld of the %.0f bytes of pixels its header announces", held, announced);
+        problem = text;
         return nullptr;
     }
     stbi_set_flip_vertically_on_load(storedBottomUp(file));

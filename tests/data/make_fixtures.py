@@ -153,6 +153,8 @@ hostile_bitmaps = {
     "huge-width.bmp": bmp(1 << 25, 1, 24, [b"\x10\x20\x30"]),
     "huge-height.bmp": bmp(2, 1 << 25, 24, [b"\x10\x20\x30" * 2]),
     "huge-both.bmp": bmp(30000, 30000, 24, [b"\x10\x20\x30"]),
+    # Within the decoder's limits, but 768 MiB of pixels announced by a file of a few bytes.
+    "announces-more.bmp": bmp(16384, 16384, 24, [b"\x10\x20\x30"]),
     "offset-past-end.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=1 << 20),
     "offset-inside-header.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=20),
     "negative-offset.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=0x80000000),
