@@ -19,58 +19,76 @@
 
 namespace {
 
-constexpr long dibHeaderSizeAt = 14;
-constexpr long heightAt = 22;
 constexpr uint32_t os2CoreHeaderSize = 12;
+constexpr uint32_t uncompressed = 0;
+constexpr uint32_t bitFields = 3;
+
+uint32_t littleEndian16(const unsigned char* b) { return b[0] | (b[1] << 8); }
 
 uint32_t littleEndian32(const unsigned char* b)
 {
     return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
 }
 
-// The decoder always hands rows back top first; to keep the file's own order it has to know which
-// way the file runs. A negative height marks a top-down file; the old OS/2 header has no sign.
-bool storedBottomUp(std::FILE* file)
+// What the checks below need of a bitmap's two headers, read as the decoder reads them.
+struct BitmapLayout {
+    long fileSize;
+    long pixelOffset;
+    long headerSize;
+    bool core;  // the old OS/2 header: 16-bit sizes without a sign, never compressed
+    long width;
+    long height;  // as stored: negative for a file that runs top-down
+    long bits;
+    uint32_t compression;
+};
+
+// False when the file is too short for its headers or no bitmap at all; the decoder then says why.
+bool readLayout(std::FILE* file, BitmapLayout& layout)
 {
-    unsigned char header[heightAt + 4];
-    bool bottomUp = true;
-    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
-        littleEndian32(header + dibHeaderSizeAt) != os2CoreHeaderSize)
-        bottomUp = static_cast<int32_t>(littleEndian32(header + heightAt)) >= 0;
+    unsigned char h[34] = {};
+    std::fseek(file, 0, SEEK_END);
+    layout.fileSize = std::ftell(file);
     std::rewind(file);
-    return bottomUp;
+    const size_t got = std::fread(h, 1, sizeof h, file);
+    std::rewind(file);
+    if (got < 26 || h[0] != 'B' || h[1] != 'M')
+        return false;
+    layout.pixelOffset = static_cast<int32_t>(littleEndian32(h + 10));
+    layout.headerSize = littleEndian32(h + 14);
+    layout.core = layout.headerSize == os2CoreHeaderSize;
+    if (layout.core) {
+        layout.width = littleEndian16(h + 18);
+        layout.height = littleEndian16(h + 20);
+        layout.bits = littleEndian16(h + 24);
+        layout.compression = uncompressed;
+        return true;
+    }
+    if (got < sizeof h)
+        return false;
+    layout.width = static_cast<int32_t>(littleEndian32(h + 18));
+    layout.height = static_cast<int32_t>(littleEndian32(h + 22));
+    layout.bits = littleEndian16(h + 28);
+    layout.compression = littleEndian32(h + 30);
+    return true;
 }
 
-uint32_t littleEndian16(const unsigned char* b) { return b[0] | (b[1] << 8); }
+// The decoder always hands rows back top first; to keep the file's own order it has to know which
+// way the file runs.
+bool storedBottomUp(const BitmapLayout& layout) { return layout.height >= 0; }
 
 // The decoder allocates the whole picture before it reads a pixel, so a header of a few bytes could
 // have it claim and fill gigabytes for a file that holds none of them. For the uncompressed kinds the
 // rows that the header announces must be in the file; the last one may go without its padding. Other
 // headers are left to the decoder to judge.
-bool announcesMoreThanItHolds(std::FILE* file, double& announced, long& held)
+bool announcesMoreThanItHolds(const BitmapLayout& layout, double& announced, long& held)
 {
-    unsigned char h[34];
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::rewind(file);
-    const bool whole = std::fread(h, 1, sizeof h, file) == sizeof h;
-    std::rewind(file);
-    if (!whole || h[0] != 'B' || h[1] != 'M')
-        return false;
-    const long offset = static_cast<int32_t>(littleEndian32(h + 10));
-    const long headerSize = littleEndian32(h + dibHeaderSizeAt);
-    const bool core = headerSize == os2CoreHeaderSize;
-    const double width = core ? littleEndian16(h + 18) : static_cast<int32_t>(littleEndian32(h + 18));
-    const double height = core ? littleEndian16(h + 20) : std::fabs(static_cast<int32_t>(littleEndian32(h + heightAt)));
-    const double bits = littleEndian16(h + (core ? 24 : 28));
-    const uint32_t compression = core ? 0 : littleEndian32(h + 30);
-    const uint32_t uncompressed = 0, bitFields = 3;
-    if ((compression != uncompressed && compression != bitFields) || width <= 0 || height <= 0 || bits <= 0 ||
-        offset < 14 + headerSize || offset > size)
+    const double width = layout.width, height = std::labs(layout.height), bits = layout.bits;
+    if ((layout.compression != uncompressed && layout.compression != bitFields) || width <= 0 || height <= 0 ||
+        bits <= 0 || layout.pixelOffset < 14 + layout.headerSize || layout.pixelOffset > layout.fileSize)
         return false;
     const double rowBytes = std::floor((width * bits + 31) / 32) * 4;
     announced = (height - 1) * rowBytes + std::ceil(width * bits / 8);
-    held = size - offset;
+    held = layout.fileSize - layout.pixelOffset;
     return announced > held;
 }
 
@@ -78,28 +96,22 @@ bool announcesMoreThanItHolds(std::FILE* file, double& announced, long& held)
 // far as the file's table goes; a pixel that names a colour past it gets whatever the memory held.
 // Such a file is checked pixel by pixel here, with the table's length counted as the decoder
 // counts it. Returns the first colour out of the table, or -1.
-long colourPastTable(std::FILE* file, long& tableLength)
+long colourPastTable(std::FILE* file, const BitmapLayout& layout, long& tableLength)
 {
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::rewind(file);
-    if (size < 54)
+    const long bits = layout.bits, width = layout.width, height = std::labs(layout.height);
+    const long size = layout.fileSize, offset = layout.pixelOffset;
+    if (size < 54 || (bits != 1 && bits != 4 && bits != 8))
         return -1;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        return -1;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const long offset = static_cast<int32_t>(littleEndian32(b + 10));
-    const long headerSize = littleEndian32(b + dibHeaderSizeAt);
-    const bool core = headerSize == os2CoreHeaderSize;
-    const long width = core ? littleEndian16(b + 18) : static_cast<int32_t>(littleEndian32(b + 18));
-    const long height = core ? littleEndian16(b + 20) : std::labs(static_cast<int32_t>(littleEndian32(b + heightAt)));
-    const long bits = littleEndian16(b + (core ? 24 : 28));
-    if (bits != 1 && bits != 4 && bits != 8)
-        return -1;
-    tableLength = core ? (offset - 14 - 24) / 3 : (offset - 14 - headerSize) >> 2;
+    tableLength = layout.core ? (offset - 14 - 24) / 3 : (offset - 14 - layout.headerSize) >> 2;
     if (tableLength >= (1L << bits))
         return -1;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    std::rewind(file);
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::rewind(file);
+    if (!whole)
+        return -1;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const long rowBytes = (width * bits + 31) / 32 * 4;
     for (long row = 0; row < height; ++row)
         for (long x = 0; x < width; ++x) {
@@ -153,22 +165,24 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
         problem = std::strerror(EISDIR);
         return nullptr;
     }
+    BitmapLayout layout{};
+    const bool known = readLayout(file, layout);
     double announced = 0;
     long held = 0;
-    if (announcesMoreThanItHolds(file, announced, held)) {
+    if (known && announcesMoreThanItHolds(layout, announced, held)) {
         std::fclose(file);
         char text[128];
         std::snprintf(text, sizeof text, "holds %ld of the %.0f bytes of pixels its header announces", held, announced);
         problem = text;
         return nullptr;
     }
-    stbi_set_flip_vertically_on_load(storedBottomUp(file));
+    stbi_set_flip_vertically_on_load(!known || storedBottomUp(layout));
     int width = 0, height = 0, components = 0;
     FileSource source{file, false};
     const stbi_io_callbacks callbacks{readSource, skipSource, atEndOfSource};
     unsigned char* pixels = stbi_load_from_callbacks(&callbacks, &source, &width, &height, &components, 3);
     long tableLength = 0;
-    const long pastTable = pixels ? colourPastTable(file, tableLength) : -1;
+    const long pastTable = pixels && known ? colourPastTable(file, layout, tableLength) : -1;
     std::fclose(file);
     if (!pixels) {
         problem = std::string("cannot be read as a bitmap (") + stbi_failure_reason() + ")";
