@@ -216,11 +216,12 @@ TEST_F(Viewer, OverlayKeysShowAndHideTheirDrawing)
     EXPECT_EQ(changedPixels(hidden, noNormals), 0);
 }
 
-TEST_F(Viewer, EscapeQuitsAtOnceWithStatusZero)
+TEST_F(Viewer, EscapeQuitsWithStatusZero)
 {
     start("viewer-escape");
     typeKey(display, "Escape");
-    ASSERT_TRUE(waitForExit(viewer, 1.0));
+    // Generous: the sanitizer tree runs its leak check on the way out, and a busy machine is slow.
+    ASSERT_TRUE(waitForExit(viewer, 10.0));
     EXPECT_EQ(viewer.status, 0);
 }
 
