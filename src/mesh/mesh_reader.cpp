@@ -10,10 +10,6 @@
 
 namespace {
 
-// The axe string's file puts it 0.5 too high; the rule belongs to the part, not to anything in the file.
-constexpr int loweredPart = 12;
-constexpr double loweredBy = 0.5;
-
 constexpr long long headerTokens = 6;
 
 // Reads tokens and counts them, so that a file that ends early can say how far it got.
