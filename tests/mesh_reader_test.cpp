@@ -2,6 +2,8 @@
 // because later code would index past the tables with them.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -146,6 +148,30 @@ TEST(MeshReader, RefusesWhatWouldLeaveTheTables)
         std::string problem;
         load(c.text, testPart, &problem);
         EXPECT_EQ(problem, c.problem) << "for the file: " << c.text;
+    }
+}
+
+// A decimal goes to the nearest double and that to the nearest float, halves to even: what lies
+// within half a unit in the last place beyond FLT_MAX is FLT_MAX, only what lies past it infinite.
+TEST(MeshReader, DecimalsAtTheEdgeOfFloatRoundToTheNearest)
+{
+    struct Case {
+        const char* token;
+        float stored;
+    };
+    const Case cases[] = {
+        {"3.4028235e38", FLT_MAX},  // FLT_MAX as %.8g prints it, a little above it
+        {"-3.4028235e38", -FLT_MAX},
+        {"3.402823567e38", FLT_MAX},
+        {"3.4028236e38", HUGE_VALF},
+        {"-3.4028236e38", -HUGE_VALF},
+        {"1e39", HUGE_VALF},
+        {"1.17549435e-38", FLT_MIN},
+        {"1e-50", 0.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("v 1 n 0 f 0 ") + c.token + " 0 0";
+        EXPECT_EQ(load(text).vertices[0].x, c.stored) << c.token;
     }
 }
 

@@ -34,13 +34,18 @@ long long integerValue(const std::string& token)
     return std::strtoll(token.c_str(), nullptr, 10);
 }
 
+// The float nearest to a double, rounding half to even as the conversion does: up to half a unit in
+// the last place beyond FLT_MAX still rounds to FLT_MAX, and only what lies beyond that is infinite.
+// (Converting a double outside float's range is undefined in C++, so the edge is drawn here.)
+constexpr double overflowsFloat = static_cast<double>(FLT_MAX) + 0x1p103;
+
 float nearestFloat(double value)
 {
-    if (value > FLT_MAX)
+    if (value >= overflowsFloat)
         return HUGE_VALF;
-    if (value < -FLT_MAX)
+    if (value <= -overflowsFloat)
         return -HUGE_VALF;
-    return static_cast<float>(value);
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 // atof's reading of a token, stored as the nearest float.
