@@ -175,4 +175,33 @@ TEST(MeshReader, DecimalsAtTheEdgeOfFloatRoundToTheNearest)
     }
 }
 
+// A token longer than any number is refused where it stands, and a message quotes a file's text as a
+// short, printable excerpt: nothing of the file reaches the terminal raw, and the line stays one line.
+TEST(MeshReader, LongTokensAndUnprintableBytesStayOutOfTheMessage)
+{
+    const std::string longest(maxTokenLength, '7');
+    std::string escapedNuls;
+    for (int i = 0; i < 32; ++i)
+        escapedNuls += "\\x00";
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"v " + std::string(maxTokenLength - 1, '0') + "3 n 0 f 0 1 2 3 4 5 6 7 8 9", ""},
+        {"v " + longest + "7 n 0 f 0",
+         "token 2 is longer than 256 characters (" + std::string(32, '7') + "...)"},
+        {"v 0 n 0 f 1 " + std::string(100000, '1'), "token 7 is longer than 256 characters (" + std::string(32, '1') + "...)"},
+        {"v 1 n 0 f 0 0 " + std::string(300, '\0'), "token 8 is longer than 256 characters (" + escapedNuls + "...)"},
+        {"v -1\x1b[2J n 0 f 0", "vertex count -1\\x1b[2J is negative"},
+        {"v 99999\x1b]0;pwned\x07 n 0 f 0", "vertex count 99999\\x1b]0;pwned\\x07 exceeds 20000"},
+        {std::string("v -2\0\0x\\\xff n 0 f 0", 17), "vertex count -2\\x00\\x00x\\x5c\\xff is negative"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        load(c.text, testPart, &problem);
+        EXPECT_EQ(problem, c.problem) << "for a file of " << c.text.size() << " bytes";
+    }
+}
+
 }  // namespace

@@ -11,7 +11,11 @@
 constexpr int loweredPart = parts::axeString;
 constexpr double loweredBy = 0.5;
 
+// No number needs more characters than this; a longer token is refused as soon as it is seen, so
+// that neither a file without whitespace nor an endless token can fill memory.
+constexpr int maxTokenLength = 256;
+
 // Fills the geometry of meshModels[part] from the stream. Returns an empty string when the file was
-// read within the table's limits, otherwise one line saying what is wrong; the record must then not
-// be used.
+// read within the table's limits, otherwise one short, printable line saying what is wrong; the
+// record must then not be used.
 std::string loadMeshModel(std::istream& stream, int part);
