@@ -2,6 +2,7 @@
 // and hands control to GLUT's main loop.
 #include <GL/glut.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -26,6 +27,10 @@ namespace {
 
 int main(int argc, char** argv)
 {
+    // A closed standard output must not turn a failure's status 1 into death by a signal: with the
+    // signal ignored, the write fails and the exit status stands.
+    std::signal(SIGPIPE, SIG_IGN);
+
     const MeshLoad load = loadAllParts();
     if (load.outcome == MeshLoad::unopenable)
         failToOpen(load.reason);
