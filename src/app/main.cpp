@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -20,6 +21,18 @@ namespace {
 {
     std::cerr << "boatview: " << currentMeshFileName << ": " << reason << std::endl;
     std::cout << "typo. try again" << std::endl << std::endl;
+    std::exit(1);
+}
+
+// Without a stencil buffer every pixel would pass the darkening rectangle's test, so the whole
+// picture would be drawn in shadow; the shadows are the point of the viewer.
+void requireStencilBuffer()
+{
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits > 0)
+        return;
+    std::fputs("boatview: the display has no stencil buffer, which the shadows need\n", stderr);
     std::exit(1);
 }
 
@@ -43,6 +56,7 @@ int main(int argc, char** argv)
     glutCreateWindow(argv[0]);
     glutFullScreen();
     glutSetCursor(GLUT_CURSOR_CROSSHAIR);
+    requireStencilBuffer();
 
     initScene();
 
