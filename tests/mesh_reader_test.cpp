@@ -171,7 +171,7 @@ TEST(MeshReader, DecimalsAtTheEdgeOfFloatRoundToTheNearest)
     };
     for (const Case& c : cases) {
         const std::string text = std::string("v 1 n 0 f 0 ") + c.token + " 0 0";
-        EXPECT_EQ(load(text).vertices[0].x, c.stored) << c.token;
+        EXPECT_EQ(load(text.c_str()).vertices[0].x, c.stored) << c.token;
     }
 }
 
@@ -198,9 +198,10 @@ TEST(MeshReader, LongTokensAndUnprintableBytesStayOutOfTheMessage)
         {std::string("v -2\0\0x\\\xff n 0 f 0", 17), "vertex count -2\\x00\\x00x\\x5c\\xff is negative"},
     };
     for (const Case& c : cases) {
-        std::string problem;
-        load(c.text, testPart, &problem);
-        EXPECT_EQ(problem, c.problem) << "for a file of " << c.text.size() << " bytes";
+        // Read from a string of its own length, since some of the files hold NULs.
+        std::memset(&meshModels[testPart], 0, sizeof(MeshModel));
+        std::istringstream stream(c.text);
+        EXPECT_EQ(loadMeshModel(stream, testPart), c.problem) << "for a file of " << c.text.size() << " bytes";
     }
 }
 
