@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "mesh/mesh_reader.h"
+#include "mesh/mesh_loader.h"
 #include "mesh/mesh_store.h"
 #include "scene/scene_setup.h"
 #include "shadow/shadow_mesh.h"
@@ -98,23 +98,13 @@ bool holdsWholeModel(const fs::path& folder)
     return true;
 }
 
-// As the entry point does it: one stream, opened, read and closed for each part in turn.
-bool loadAllParts()
+// The entry point's own load; a model that does not load is said and not timed.
+bool loadModel()
 {
-    for (int part = 0; part < partCount; ++part) {
-        currentMeshFileName = meshFileNames[part];
-        meshFileStream.open(currentMeshFileName.c_str());
-        if (meshFileStream.fail())
-            return false;
-        const std::string problem = loadMeshModel(meshFileStream, part);
-        meshFileStream.close();
-        meshFileStream.clear();
-        if (!problem.empty()) {
-            std::fprintf(stderr, "%s: %s\n", currentMeshFileName.c_str(), problem.c_str());
-            return false;
-        }
-    }
-    return true;
+    const MeshLoad load = loadAllParts();
+    if (load.outcome != MeshLoad::loaded)
+        std::fprintf(stderr, "%s: %s\n", currentMeshFileName.c_str(), load.reason.c_str());
+    return load.outcome == MeshLoad::loaded;
 }
 
 // The tables start zero in a real run, and the neighbour search relies on it.
@@ -139,7 +129,7 @@ void bench(const char* label, const fs::path& folder)
     for (int run = 0; run < runs; ++run) {
         clearTables();
         bool loaded = true;
-        load.push_back(secondsOf([&] { loaded = loadAllParts(); }));
+        load.push_back(secondsOf([&] { loaded = loadModel(); }));
         if (!loaded) {
             std::printf("%-34s cannot be loaded\n", label);
             fs::current_path(previous);
@@ -200,8 +190,8 @@ int main(int argc, char** argv)
     bench("14 tori of 2,400 triangles", scratch / "modest");
 
     // The largest part a mesh file may hold, among small ones.
-    writeModel(scratch / "one-largest", [](int part) { return part == 6 ? std::make_pair(100, 100) : std::make_pair(10, 10); });
-    bench("part 6 at 20,000 triangles", scratch / "one-largest");
+    writeModel(scratch / "one-largest", [](int part) { return part == parts::ribs ? std::make_pair(100, 100) : std::make_pair(10, 10); });
+    bench("the ribs at 20,000 triangles", scratch / "one-largest");
 
     if (allLargest) {
         writeModel(scratch / "all-largest", [](int) { return std::make_pair(100, 100); });

@@ -2,6 +2,8 @@
 // because later code would index past the tables with them.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -146,6 +148,60 @@ TEST(MeshReader, RefusesWhatWouldLeaveTheTables)
         std::string problem;
         load(c.text, testPart, &problem);
         EXPECT_EQ(problem, c.problem) << "for the file: " << c.text;
+    }
+}
+
+// A decimal goes to the nearest double and that to the nearest float, halves to even: what lies
+// within half a unit in the last place beyond FLT_MAX is FLT_MAX, only what lies past it infinite.
+TEST(MeshReader, DecimalsAtTheEdgeOfFloatRoundToTheNearest)
+{
+    struct Case {
+        const char* token;
+        float stored;
+    };
+    const Case cases[] = {
+        {"3.4028235e38", FLT_MAX},  // FLT_MAX as %.8g prints it, a little above it
+        {"-3.4028235e38", -FLT_MAX},
+        {"3.402823567e38", FLT_MAX},
+        {"3.4028236e38", HUGE_VALF},
+        {"-3.4028236e38", -HUGE_VALF},
+        {"1e39", HUGE_VALF},
+        {"1.17549435e-38", FLT_MIN},
+        {"1e-50", 0.0f},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("v 1 n 0 f 0 ") + c.token + " 0 0";
+        EXPECT_EQ(load(text.c_str()).vertices[0].x, c.stored) << c.token;
+    }
+}
+
+// A token longer than any number is refused where it stands, and a message quotes a file's text as a
+// short, printable excerpt: nothing of the file reaches the terminal raw, and the line stays one line.
+TEST(MeshReader, LongTokensAndUnprintableBytesStayOutOfTheMessage)
+{
+    const std::string longest(maxTokenLength, '7');
+    std::string escapedNuls;
+    for (int i = 0; i < 32; ++i)
+        escapedNuls += "\\x00";
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"v " + std::string(maxTokenLength - 1, '0') + "3 n 0 f 0 1 2 3 4 5 6 7 8 9", ""},
+        {"v " + longest + "7 n 0 f 0",
+         "token 2 is longer than 256 characters (" + std::string(32, '7') + "...)"},
+        {"v 0 n 0 f 1 " + std::string(100000, '1'), "token 7 is longer than 256 characters (" + std::string(32, '1') + "...)"},
+        {"v 1 n 0 f 0 0 " + std::string(300, '\0'), "token 8 is longer than 256 characters (" + escapedNuls + "...)"},
+        {"v -1\x1b[2J n 0 f 0", "vertex count -1\\x1b[2J is negative"},
+        {"v 99999\x1b]0;pwned\x07 n 0 f 0", "vertex count 99999\\x1b]0;pwned\\x07 exceeds 20000"},
+        {std::string("v -2\0\0x\\\xff n 0 f 0", 17), "vertex count -2\\x00\\x00x\\x5c\\xff is negative"},
+    };
+    for (const Case& c : cases) {
+        // Read from a string of its own length, since some of the files hold NULs.
+        std::memset(&meshModels[testPart], 0, sizeof(MeshModel));
+        std::istringstream stream(c.text);
+        EXPECT_EQ(loadMeshModel(stream, testPart), c.problem) << "for a file of " << c.text.size() << " bytes";
     }
 }
 

@@ -2,57 +2,53 @@
 // and hands control to GLUT's main loop.
 #include <GL/glut.h>
 
-#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 
 #include "app/input.h"
 #include "app/reshape.h"
-#include "mesh/mesh_reader.h"
+#include "mesh/mesh_loader.h"
 #include "mesh/mesh_store.h"
 #include "scene/frame.h"
 #include "scene/scene_setup.h"
 
 namespace {
 
-// The user is told on standard output as the program always has; standard error names the file.
-[[noreturn]] void failToOpen(int error)
+// "typo. try again" is what the user is told on standard output; standard error names the file.
+[[noreturn]] void failToOpen(const std::string& reason)
 {
-    std::cerr << "boatview: " << currentMeshFileName << ": " << std::strerror(error) << std::endl;
+    std::cerr << "boatview: " << currentMeshFileName << ": " << reason << std::endl;
     std::cout << "typo. try again" << std::endl << std::endl;
     std::exit(1);
 }
 
-void loadAllParts()
+// Without a stencil buffer every pixel would pass the darkening rectangle's test, so the whole
+// picture would be drawn in shadow; the shadows are the point of the viewer.
+void requireStencilBuffer()
 {
-    for (int part = 0; part < partCount; ++part) {
-        currentMeshFileName = meshFileNames[part];
-        errno = 0;
-        meshFileStream.open(currentMeshFileName.c_str());
-        int openError = errno != 0 ? errno : ENOENT;
-        if (meshFileStream.fail())
-            failToOpen(openError);
-        // A directory opens for reading here but not elsewhere; it is no more a mesh than a missing file.
-        std::error_code ignored;
-        if (std::filesystem::is_directory(currentMeshFileName, ignored))
-            failToOpen(EISDIR);
-        std::string problem = loadMeshModel(meshFileStream, part);
-        if (!problem.empty())
-            failOnFile(currentMeshFileName, problem);
-        // A file whose last token ends at its very end leaves the end-of-file flag set; the next open
-        // must start from a clean stream.
-        meshFileStream.close();
-        meshFileStream.clear();
-    }
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits > 0)
+        return;
+    std::fputs("boatview: the display has no stencil buffer, which the shadows need\n", stderr);
+    std::exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    loadAllParts();
+    // A closed standard output must not turn a failure's status 1 into death by a signal: with the
+    // signal ignored, the write fails and the exit status stands.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const MeshLoad load = loadAllParts();
+    if (load.outcome == MeshLoad::unopenable)
+        failToOpen(load.reason);
+    if (load.outcome == MeshLoad::unusable)
+        failOnFile(currentMeshFileName, load.reason);
 
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
@@ -60,7 +56,7 @@ int main(int argc, char** argv)
     glutCreateWindow(argv[0]);
     glutFullScreen();
     glutSetCursor(GLUT_CURSOR_CROSSHAIR);
-
+    requireStencilBuffer();
 
     initScene();
 

@@ -7,10 +7,9 @@
 
 namespace {
 
-// Degrees to radians and back to a full angle. Not pi/180 but a decimal, and its exact inverse on the
-// way back, so the stored rectangle comes out a hair wider than gluPerspective's own frustum and the
-// shadow pass's darkening rectangle always covers the view.
-constexpr double degreeFactor = 0.017453293;
+// Radians back to a full angle: the exact inverse of degreeFactor, doubled. Since degreeFactor is a
+// shade larger than pi/180, the stored rectangle comes out a hair wider than gluPerspective's own
+// frustum, and the shadow pass's darkening rectangle always covers the view.
 constexpr double halfAngleToFullDegrees = 114.59155587429832;
 
 int atLeastOne(int side) { return side == 0 ? 1 : side; }

@@ -33,7 +33,10 @@ struct ViewState {
 
 extern ViewState viewState;
 
-// Light 0's position and the light that casts the shadows; positional, in front of the viewer.
+// Light 0's position and the light that casts the shadows. Positional; the frame gives it after the
+// camera's 200-unit move, so it sits at eye z = +1800, behind the viewer and fixed to it however the
+// model turns. Every shadow volume therefore runs from its part away from the viewer and none reaches
+// back to the near plane, which is why counting the volumes on depth pass is exact here.
 extern const Vec4f lightPosition;
 
 // Holds the modelview matrix while a routine loads another one and then puts it back.
@@ -41,6 +44,10 @@ extern float savedModelview[16];
 
 // Horizontal angle of view in degrees, whatever the window's shape.
 constexpr float fieldOfView = 90.0f;
+
+// Degrees to radians: a decimal a shade larger than pi/180, not pi/180 itself. The projection and the
+// cylindrical texture coordinates both convert with it, and both rely on it being a little too large.
+constexpr double degreeFactor = 0.017453293;
 
 // The visible rectangle on the near plane of the current projection; the shadow pass covers it.
 struct NearPlaneRect {

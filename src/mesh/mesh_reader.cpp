@@ -4,30 +4,67 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 
 #include "mesh/mesh_store.h"
 
 namespace {
 
-// The axe string's file puts it 0.5 too high; the rule belongs to the part, not to anything in the file.
-constexpr int loweredPart = 12;
-constexpr double loweredBy = 0.5;
-
 constexpr long long headerTokens = 6;
+
+// How much of a token a message quotes.
+constexpr size_t quotedLength = 32;
+
+// The start of a token as one printable line: bytes that are not printable ASCII (control bytes,
+// NULs, anything above 126) and the backslash are written as escapes, so that a file cannot reach
+// the user's terminal through a message.
+std::string excerpt(const std::string& token)
+{
+    std::string text;
+    for (size_t i = 0; i < token.size() && i < quotedLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c >= ' ' && c <= '~' && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            text += escape;
+        }
+    }
+    if (token.size() > quotedLength)
+        text += "...";
+    return text;
+}
 
 // Reads tokens and counts them, so that a file that ends early can say how far it got.
 struct TokenReader {
     std::istream& stream;
     std::string token;
     long long tokensRead = 0;
+    bool tooLong = false;
 
+    // False at the end of the file and at a token longer than any number, which is not read on.
     bool next()
     {
-        if (!(stream >> token))
+        if (!(stream >> std::setw(maxTokenLength + 1) >> token))
             return false;
+        if (token.size() > static_cast<size_t>(maxTokenLength)) {
+            tooLong = true;
+            return false;
+        }
         ++tokensRead;
         return true;
+    }
+
+    // Why next() said no: a token too long to be any number, or else what `endedHow` says of the end.
+    std::string stopped(const std::string& endedHow) const
+    {
+        if (tooLong)
+            return "token " + std::to_string(tokensRead + 1) + " is longer than " +
+                   std::to_string(maxTokenLength) + " characters (" + excerpt(token) + ")";
+        return endedHow;
     }
 };
 
@@ -38,13 +75,18 @@ long long integerValue(const std::string& token)
     return std::strtoll(token.c_str(), nullptr, 10);
 }
 
+// The float nearest to a double, rounding half to even as the conversion does: up to half a unit in
+// the last place beyond FLT_MAX still rounds to FLT_MAX, and only what lies beyond that is infinite.
+// (Converting a double outside float's range is undefined in C++, so the edge is drawn here.)
+constexpr double overflowsFloat = static_cast<double>(FLT_MAX) + 0x1p103;
+
 float nearestFloat(double value)
 {
-    if (value > FLT_MAX)
+    if (value >= overflowsFloat)
         return HUGE_VALF;
-    if (value < -FLT_MAX)
+    if (value <= -overflowsFloat)
         return -HUGE_VALF;
-    return static_cast<float>(value);
+    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 // atof's reading of a token, stored as the nearest float.
@@ -55,20 +97,20 @@ float decimalValue(const std::string& token)
 
 std::string endedEarly(const TokenReader& reader, long long expected)
 {
-    return "ends after " + std::to_string(reader.tokensRead) + " of the " + std::to_string(expected) +
-           " tokens its counts call for";
+    return reader.stopped("ends after " + std::to_string(reader.tokensRead) + " of the " +
+                          std::to_string(expected) + " tokens its counts call for");
 }
 
 // Reads one label and one count; the label is never looked at.
 std::string readCount(TokenReader& reader, const char* what, int& count)
 {
     if (!reader.next() || !reader.next())
-        return "ends after " + std::to_string(reader.tokensRead) + " tokens, inside its header";
+        return reader.stopped("ends after " + std::to_string(reader.tokensRead) + " tokens, inside its header");
     long long value = integerValue(reader.token);
     if (value < 0)
-        return std::string(what) + " count " + reader.token + " is negative";
+        return std::string(what) + " count " + excerpt(reader.token) + " is negative";
     if (value > MaxMeshElements)
-        return std::string(what) + " count " + reader.token + " exceeds " + std::to_string(MaxMeshElements);
+        return std::string(what) + " count " + excerpt(reader.token) + " exceeds " + std::to_string(MaxMeshElements);
     count = static_cast<int>(value);
     return "";
 }

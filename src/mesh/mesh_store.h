@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/common.h"
+#include "mesh/parts.h"
 
 // Indices are 0-based in memory; the file counts from 1.
 struct FaceCorner {
@@ -27,14 +28,11 @@ struct MeshModel {
     Vec3f normals[MaxMeshElements];
     int faceCount;
     MeshFace faces[MaxMeshElements];
-    Vec2f texCoords[MaxMeshElements];  // per vertex; filled for parts 4 and 6 only
-    GLuint texture;                    // parts 4, 6, 8, 9, and part 0 for the seat net's side panels
+    Vec2f texCoords[MaxMeshElements];  // per vertex; filled for the inner hull and the ribs only
+    GLuint texture;                    // set for the parts drawn textured and for parts::sidePanelTextureSlot
 };
 
 extern MeshModel meshModels[MaxParts];
-
-// Bare names, opened relative to the working directory.
-extern const std::string meshFileNames[partCount];
 
 // The start-up load loop opens every mesh file through this one stream, on a copy of its name.
 extern std::string currentMeshFileName;

@@ -6,18 +6,18 @@
 
 namespace {
 
-constexpr float axisX = -0.371732f;
-constexpr float axisY = 6.51334f;
-constexpr float lowerZ = -70.6378f;
-constexpr float upperZ = 79.8602f;
-// A shade larger than pi/180, so that no direction reaches 90 degrees and s never reaches 1.
-constexpr double degreeFactor = 0.017453293;
+// The mapping works on the floats nearest to the axis and the ends.
+constexpr float axisX = static_cast<float>(innerHullAxisX);
+constexpr float axisY = static_cast<float>(innerHullAxisY);
+constexpr float lowerZ = static_cast<float>(innerHullSternZ);
+constexpr float upperZ = static_cast<float>(innerHullBowZ);
 
 }  // namespace
 
 Vec2f cylinderTexCoord(const Vec3f& v)
 {
     const double q = (static_cast<double>(axisY) - v.y) / (static_cast<double>(axisX) - v.x);
+    // The factor is a shade larger than pi/180, so no direction reaches 90 degrees and s never 1.
     const double angle = std::atan(q) / degreeFactor;
     // A vertex on the axis itself has no direction; it is given the level one.
     const double n = std::isnan(angle) ? 0.0 : std::fabs(std::trunc(angle));

@@ -12,8 +12,6 @@ namespace {
 constexpr double cameraDistance = 200.0;
 constexpr float normalLineLength = 5.0f;
 
-constexpr int seatNetPart = 8;
-
 enum class Setup {
     plain,      // material only
     textured,   // material and texture, coordinates given per vertex
@@ -26,21 +24,22 @@ struct PartStyle {
     int texturePart;  // whose texture field holds the texture to bind
 };
 
+// In part order. A plain style binds no texture, so its texturePart is never read.
 const PartStyle partStyles[partCount] = {
-    {Setup::plain, 1, 0},       // outer hull
-    {Setup::plain, 2, 0},       // gunwale
-    {Setup::plain, 4, 0},       // bow and stern line
-    {Setup::plain, 2, 0},       // bump
-    {Setup::textured, 2, 4},    // inner hull, birch
-    {Setup::plain, 2, 0},       // seats
-    {Setup::textured, 3, 6},    // ribs, spruce
-    {Setup::generated, 3, 6},   // rib ends, the ribs' spruce
-    {Setup::textured, 3, 8},    // seat net, drawn by its own routine
-    {Setup::generated, 5, 9},   // tump line, leather
-    {Setup::plain, 6, 0},       // axe head
-    {Setup::plain, 3, 0},       // axe handle
-    {Setup::plain, 4, 0},       // axe string
-    {Setup::plain, 4, 0},       // cups
+    {Setup::plain, 1, 0},                        // outer hull
+    {Setup::plain, 2, 0},                        // gunwale
+    {Setup::plain, 4, 0},                        // bow and stern line
+    {Setup::plain, 2, 0},                        // bump
+    {Setup::textured, 2, parts::innerHull},      // birch
+    {Setup::plain, 2, 0},                        // seats
+    {Setup::textured, 3, parts::ribs},           // spruce
+    {Setup::generated, 3, parts::ribs},          // rib ends, in the ribs' spruce
+    {Setup::textured, 3, parts::seatNet},        // drawn by its own routine
+    {Setup::generated, 5, parts::tumpLine},      // leather
+    {Setup::plain, 6, 0},                        // axe head
+    {Setup::plain, 3, 0},                        // axe handle
+    {Setup::plain, 4, 0},                        // axe string
+    {Setup::plain, 4, 0},                        // cups
 };
 
 void applyStyle(const PartStyle& style)
@@ -85,7 +84,7 @@ void drawNormalLines()
 void drawMeshModel(int part)
 {
     const MeshModel& model = meshModels[part];
-    const bool hasTexCoords = part == 4 || part == 6;
+    const bool hasTexCoords = part == parts::innerHull || part == parts::ribs;
     for (int f = 0; f < model.faceCount; ++f) {
         glBegin(GL_TRIANGLES);
         for (const FaceCorner& corner : model.faces[f].corner) {
@@ -119,7 +118,7 @@ void displayFrame()
 
     for (int part = 0; part < partCount; ++part) {
         applyStyle(partStyles[part]);
-        if (part == seatNetPart)
+        if (part == parts::seatNet)
             drawSeatNet();
         else
             drawMeshModel(part);

@@ -7,10 +7,6 @@
 #include "scene/textures.h"
 #include "shadow/shadow_mesh.h"
 
-const std::string textureFileNames[textureCount] = {
-    "birch.bmp", "spruce.bmp", "kkk.bmp", "leather.bmp", "theseat.bmp",
-};
-
 namespace {
 
 struct MaterialList {
@@ -45,11 +41,11 @@ struct TextureSlot {
 
 // In file-table order; the order matters, since each load leaves pixel-store state for the next.
 const TextureSlot textureSlots[textureCount] = {
-    {loadTexture, 4},
-    {loadTexture, 6},
-    {loadKeyedTexture, 0},  // the seat net's side panels; part 0 itself is drawn untextured
-    {loadTexture, 9},
-    {loadKeyedTexture, 8},
+    {loadTexture, parts::innerHull},
+    {loadTexture, parts::ribs},  // the rib ends are drawn with it too
+    {loadKeyedTexture, parts::sidePanelTextureSlot},
+    {loadTexture, parts::tumpLine},
+    {loadKeyedTexture, parts::seatNet},
 };
 
 void compileMaterialLists()
@@ -85,8 +81,8 @@ void initScene()
     for (int i = 0; i < textureCount; ++i)
         meshModels[textureSlots[i].part].texture = textureSlots[i].load(textureFileNames[i]);
 
-    computeCylinderTexCoords(6);
-    computeCylinderTexCoords(4);
+    computeCylinderTexCoords(parts::ribs);
+    computeCylinderTexCoords(parts::innerHull);
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);

@@ -2,10 +2,7 @@
 // run, the textures and texture coordinates, and last the shadow meshes.
 #pragma once
 
-#include <string>
-
-constexpr int textureCount = 5;
-extern const std::string textureFileNames[textureCount];
+#include "scene/texture_files.h"
 
 // Needs the window's context current, every part loaded and the identity modelview matrix.
 void initScene();

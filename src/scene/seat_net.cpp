@@ -33,7 +33,6 @@ const Vec3f sidePanelOutlines[4][6] = {
 
 namespace {
 
-constexpr int seatNetPart = 8;
 constexpr double netLift = 0.1;
 constexpr float panelOffset = 0.05f;
 constexpr GLuint panelMaterialList = 4;
@@ -80,7 +79,7 @@ void drawSeatNet()
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_EQUAL, 1.0f);
 
-    const MeshModel& net = meshModels[seatNetPart];
+    const MeshModel& net = meshModels[parts::seatNet];
     for (const auto& quad : netQuads) {
         glBegin(GL_QUADS);
         for (const NetCorner& c : quad) {
@@ -100,7 +99,7 @@ void drawSeatNet()
 
 void drawSidePanels()
 {
-    glBindTexture(GL_TEXTURE_2D, meshModels[0].texture);
+    glBindTexture(GL_TEXTURE_2D, meshModels[parts::sidePanelTextureSlot].texture);
     glCallList(panelMaterialList);
     drawPanel(sidePanelOutlines[0], sidePanelOutlines[1], -1.0f, 0.0f);
     drawPanel(sidePanelOutlines[2], sidePanelOutlines[3], 1.0f, 1.0f);

@@ -1,5 +1,5 @@
-// The seat net: two textured quads on part 8's first eight vertices, cut out by the alpha test, and
-// the two side panels beside the seat, whose outlines are fixed here.
+// The seat net: two textured quads on the net part's first eight vertices, cut out by the alpha
+// test, and the two side panels beside the seat, whose outlines are fixed here.
 #pragma once
 
 #include "common/common.h"
@@ -8,8 +8,8 @@
 // side, 2 and 3 the one on the +x side.
 extern const Vec3f sidePanelOutlines[4][6];
 
-// Entered with part 8's texture bound, 2D texturing on and material list 3 in force. Leaves the
-// alpha test and 2D texturing off, part 0's texture bound and material list 4 in force.
+// Entered with the net's texture bound, 2D texturing on and material list 3 in force. Leaves the
+// alpha test and 2D texturing off, the side panels' texture bound and material list 4 in force.
 void drawSeatNet();
 
 void drawSidePanels();

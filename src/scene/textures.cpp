@@ -11,9 +11,6 @@ const unsigned char* imagePixels = nullptr;
 
 namespace {
 
-// The keyed image stays alive while imagePixels points at it.
-BitmapImage* keyedImage = nullptr;
-
 BitmapImage* readOrFail(const std::string& fileName)
 {
     std::string problem;
@@ -67,19 +64,22 @@ GLuint loadTexture(std::string fileName)
 GLuint loadKeyedTexture(std::string fileName)
 {
     BitmapImage* image = readOrFail(fileName);
-    freeBitmapImage(keyedImage);
-    keyedImage = image;
     imagePixels = image->pixels;
     unsigned char* rgba = expandToRgba(static_cast<uint32_t>(image->width), static_cast<uint32_t>(image->height));
     if (!rgba)
         failOnFile(fileName, "no memory to key its pixels");
+    // Nothing reads the RGB pixels once they are keyed; holding them for the whole run would keep a
+    // large picture resident twice over, beside OpenGL's own copy.
+    const GLsizei width = image->width, height = image->height;
+    imagePixels = nullptr;
+    freeBitmapImage(image);
 
     glEnable(GL_TEXTURE_2D);
     GLuint name = 0;
     glGenTextures(1, &name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     setTextureParameters();
     std::free(rgba);
     return name;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// The RGB bytes of the image being keyed; expandToRgba reads it.
+// The RGB bytes of the image being keyed; expandToRgba reads it. Null again once the image is keyed.
 extern const unsigned char* imagePixels;
 
 // An opaque RGB texture from a bitmap file. A file that cannot be read ends the program with its

@@ -2,14 +2,14 @@
 
 #include <GL/gl.h>
 
+#include "mesh/parts.h"
+
 void (*shadowStripRecorder)(const Vec3f strip[4]) = nullptr;
 
 namespace {
 
 constexpr float extrusion = 100.0f;
 constexpr float shadowAlpha = 0.4f;
-constexpr int firstCastingPart = 1;
-constexpr int lastCastingPart = 13;
 
 // One side of the volume: the silhouette edge p1-p2 and its copy 101 times as far from the light.
 void drawVolumeSide(const Vec3f& p1, const Vec3f& p2, const Vec4f& light)
@@ -149,8 +149,8 @@ void drawShadowQuad()
 void drawShadows()
 {
     const Vec4f light = lightInModelSpace();
-    // Part 0, the outer hull, receives shadows but casts none.
-    for (int part = firstCastingPart; part <= lastCastingPart; ++part)
+    // The outer hull receives shadows but casts none; every other part casts.
+    for (int part = parts::gunwale; part <= parts::cups; ++part)
         castShadowVolume(shadowMeshes[part], light);
     drawShadowQuad();
     glEnable(GL_LIGHTING);

@@ -1,5 +1,6 @@
 // The shadow pass, once a frame after the scene is drawn: stencil shadow volumes counted on depth
-// pass for parts 1 to 13, then one translucent rectangle that darkens every pixel inside a volume.
+// pass for every part but the outer hull, then one translucent rectangle that darkens every pixel
+// inside a volume.
 #pragma once
 
 #include "common/common.h"

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "geometry.h"
+#include "scene/cylinder_coords.h"
 
 namespace hull {
 
-// The inner skin's centre line and its two extreme ends; the viewer maps the birch texture between them.
-constexpr double axisX = -0.371732;
-constexpr double sternZ = -70.6378;
-constexpr double bowZ = 79.8602;
+// The inner skin's centre line and its two extreme ends: the axis and the ends the viewer maps the
+// birch texture on.
+constexpr double axisX = innerHullAxisX;
+constexpr double sternZ = innerHullSternZ;
+constexpr double bowZ = innerHullBowZ;
 constexpr double middleZ = (sternZ + bowZ) / 2;
 constexpr double halfLength = (bowZ - sternZ) / 2;
 

@@ -4,27 +4,23 @@
 #include <string>
 
 #include "canoe_parts.h"
-#include "mesh/mesh_store.h"
+#include "mesh/mesh_reader.h"
+#include "mesh/parts.h"
+#include "scene/texture_files.h"
 #include "textures.h"
 
 namespace {
 
-constexpr int axeStringPart = 12;
-
+// In part order.
 Mesh (*const partBuilders[partCount])() = {
     buildOuterHull, buildGunwales, buildBowAndSternLines, buildBumpStrip, buildInnerHull,
     buildSeats,     buildRibs,     buildRibEnds,          buildSeatNet,   buildTumpLine,
     buildAxeHead,   buildAxeHandle, buildAxeString,       buildCups,
 };
 
-struct Bitmap {
-    const char* fileName;
-    Picture (*paint)();
-};
-
-const Bitmap bitmaps[] = {
-    {"birch.bmp", paintBirchBark}, {"spruce.bmp", paintSpruce},   {"kkk.bmp", paintSidePanel},
-    {"leather.bmp", paintLeather}, {"theseat.bmp", paintCaneNet},
+// In the order of the viewer's texture files: birch bark, spruce, the side panels, leather, the net.
+Picture (*const painters[textureCount])() = {
+    paintBirchBark, paintSpruce, paintSidePanel, paintLeather, paintCaneNet,
 };
 
 }  // namespace
@@ -44,9 +40,10 @@ int main(int argc, char** argv)
     }
     for (int part = 0; part < partCount; ++part) {
         const Mesh mesh = partBuilders[part]();
-        writeShad(mesh, (folder / meshFileNames[part]).string(), part == axeStringPart ? axeStringLoweredBy : 0.0);
+        // The viewer lowers one part as it reads it; its file undoes that.
+        writeShad(mesh, (folder / meshFileNames[part]).string(), part == loweredPart ? loweredBy : 0.0);
     }
-    for (const Bitmap& bitmap : bitmaps)
-        writeBitmap(bitmap.paint(), (folder / bitmap.fileName).string());
+    for (int i = 0; i < textureCount; ++i)
+        writeBitmap(painters[i](), (folder / textureFileNames[i]).string());
     return 0;
 }
