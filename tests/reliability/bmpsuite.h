@@ -39,8 +39,8 @@ inline const RefusedVariant* refusedGoodVariant(const std::string& name)
     static const RefusedVariant refused[] = {
         {"g/pal4rle.bmp", nullptr},
         {"g/pal8rle.bmp", nullptr},
-        {"g/rgb16-565pal.bmp", nullptr},
-        {"g/rgb24pal.bmp", nullptr},
+        {"g/rgb16-565pal.bmp", "has 1024 unused bytes between its headers and its pixels"},
+        {"g/rgb24pal.bmp", "has 1024 unused bytes between its headers and its pixels"},
     };
     for (const RefusedVariant& variant : refused)
         if (name == variant.name)
