@@ -102,12 +102,18 @@ Headers readLayout(std::FILE* file, BitmapLayout& layout)
 // way the file runs.
 bool storedBottomUp(const BitmapLayout& layout) { return layout.height >= 0; }
 
-// Colour table entries as the decoder counts them from the pixel offset.
+// Colour table entries as the decoder counts them from the pixel offset. For the OS/2 header it
+// counts 12 bytes too many as header, so it reads four colours fewer than the file has.
 long decoderTableLength(const BitmapLayout& layout)
 {
     if (layout.core)
         return (layout.pixelOffset - fileHeaderSize - 24) / 3;
     return (layout.pixelOffset - layout.headersEnd) / 4;
+}
+
+long fileTableLength(const BitmapLayout& layout)
+{
+    return (layout.pixelOffset - layout.headersEnd) / (layout.core ? 3 : 4);
 }
 
 bool isPaletteDepth(long bits) { return bits == 1 || bits == 4 || bits == 8; }
@@ -167,6 +173,14 @@ std::string headerFault(const BitmapLayout& layout)
                       layout.pixelOffset - layout.headersEnd);
         return text;
     }
+    // With no colours left in the table as the decoder counts it, it would leave its palette unset and
+    // start on the pixels in the wrong place.
+    if (layout.core && isPaletteDepth(layout.bits) && decoderTableLength(layout) < 1) {
+        std::snprintf(text, sizeof text,
+                      "has an OS/2 1.x colour table shorter than boatview reads (%ld of at least 5 colours)",
+                      fileTableLength(layout));
+        return text;
+    }
     return "";
 }
 
@@ -204,6 +218,16 @@ long colourPastTable(std::FILE* file, const BitmapLayout& layout)
                 return colour;
         }
     return -1;
+}
+
+// Names a colour the decoder could not give; for the OS/2 header that may be one the file has.
+std::string colourFault(const BitmapLayout& layout, long colour)
+{
+    if (colour >= fileTableLength(layout))
+        return "uses colour " + std::to_string(colour) + " of a colour table of " +
+               std::to_string(fileTableLength(layout));
+    return "uses colour " + std::to_string(colour) +
+           ", among the last four of its OS/2 1.x table, which boatview does not read";
 }
 
 // The decoder reads a file that ends early as if zeros followed; a read that finds nothing left
@@ -278,8 +302,7 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     }
     if (pastTable >= 0) {
         stbi_image_free(pixels);
-        problem = "uses colour " + std::to_string(pastTable) + " of a colour table of " +
-                  std::to_string(decoderTableLength(layout));
+        problem = colourFault(layout, pastTable);
         return nullptr;
     }
     // The decoder takes a width or height of 0 as a picture; as a texture it would be silently empty.

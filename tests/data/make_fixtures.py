@@ -165,6 +165,11 @@ hostile_bitmaps = {
     # pixels, so that a decoder that skipped the table twice would still find enough to draw.
     "unused-table.bmp": bmp(W, H, 24, [b"".join(rgb24(x, y)[::-1] for x in range(W)) for y in range(H)],
                             palette16) + bytes(4 * 16),
+    # OS/2 1.x: a 1-bit file with its two colours, padded so that a decoder that started on its pixels
+    # late would not run out; and an 8-bit file whose pixels use colour 255 of its 256.
+    "os2-two-colours.bmp": bmp(W, H, 1, [packed([(x + y) % 2 for x in range(W)], 1) for y in range(H)],
+                               [(250, 240, 10), (20, 90, 200)], header=12) + bytes(8),
+    "os2-colour-255.bmp": bmp(W, H, 8, [bytes((0, 1, 128, 200, 255))] * H, palette256, header=12),
     "rle8.bmp": bmp(W, H, 8, rle8_rows, palette256, compression=1),
     "rle4.bmp": bmp(W, H, 4, rle4_rows, palette16, compression=2),
     # An 8-bit file with a table of 4 colours whose pixels name colour 9.
