@@ -153,6 +153,17 @@ std::string headerFault(const BitmapLayout& layout)
                       layout.pixelOffset, layout.headersEnd);
         return text;
     }
+    // The decoder negates a height that is negative, which the lowest one does not survive, and
+    // takes a negative width for one of four billion.
+    if (layout.width < 0 || layout.height == INT32_MIN) {
+        std::snprintf(text, sizeof text, "has an impossible size (%ld x %ld)", layout.width, layout.height);
+        return text;
+    }
+    // The decoder takes a width or height of 0 as a picture; as a texture it would be silently empty.
+    if (layout.width == 0 || layout.height == 0) {
+        std::snprintf(text, sizeof text, "has no pixels (%ld x %ld)", layout.width, std::labs(layout.height));
+        return text;
+    }
     double announced = 0;
     long held = 0;
     if (announcesMoreThanItHolds(layout, announced, held)) {
@@ -305,7 +316,7 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
         problem = colourFault(layout, pastTable);
         return nullptr;
     }
-    // The decoder takes a width or height of 0 as a picture; as a texture it would be silently empty.
+    // A file whose headers were not read here can still come out of the decoder empty.
     if (width <= 0 || height <= 0) {
         stbi_image_free(pixels);
         problem = "has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")";

@@ -150,6 +150,8 @@ hostile_bitmaps = {
     "cut-header.bmp": sixteen[:30],
     "zero-width.bmp": bmp(0, H, 24, [b""] * H),
     "zero-height.bmp": bmp(W, 0, 24, []),
+    # No columns, and the one height that has no positive counterpart.
+    "lowest-height.bmp": bmp(0, 1, 24, [], stored_height=-(1 << 31)),
     # Width and height past what any texture can hold, in a file of a few bytes.
     "huge-width.bmp": bmp(1 << 25, 1, 24, [b"\x10\x20\x30"]),
     "huge-height.bmp": bmp(2, 1 << 25, 24, [b"\x10\x20\x30" * 2]),

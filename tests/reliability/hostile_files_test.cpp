@@ -60,6 +60,7 @@ const Row rows[] = {
     {"bitmap/empty.bmp", "spruce.bmp", Outcome::Undecodable, ""},
     {"bitmap/zero-width.bmp", "birch.bmp", Outcome::Refused, "has no pixels (0 x 3)"},
     {"bitmap/zero-height.bmp", "kkk.bmp", Outcome::Refused, "has no pixels (5 x 0)"},
+    {"bitmap/lowest-height.bmp", "spruce.bmp", Outcome::Refused, "has an impossible size (0 x -2147483648)"},
     {"bitmap/huge-width.bmp", "leather.bmp", Outcome::Refused, "holds 4 of the 100663296 bytes of pixels its header announces"},
     {"bitmap/huge-height.bmp", "theseat.bmp", Outcome::Refused, "holds 8 of the 268435454 bytes of pixels its header announces"},
     {"bitmap/huge-both.bmp", "birch.bmp", Outcome::Refused, "holds 4 of the 2700000000 bytes of pixels its header announces"},
