@@ -14,7 +14,9 @@ namespace {
 
 constexpr int testPart = 3;
 
-MeshModel& load(const std::string& text, int part = testPart, std::string* problem = nullptr)
+// Hands back the part's entry in the model table. The text comes as a plain pointer so that no call
+// makes a temporary string that the returned reference could be taken to point into.
+MeshModel& load(const char* text, int part = testPart, std::string* problem = nullptr)
 {
     std::memset(&meshModels[part], 0, sizeof(MeshModel));
     std::istringstream stream(text);
@@ -87,7 +89,7 @@ TEST(MeshReader, ConvertsLikeAtoiAndAtof)
     for (int i = 0; i < 12; ++i)
         text += "1e2 0.1 bark\n";
     text += "-2.5E-1 +3 .5\n7.0 1 1x 12 5 1 3 2 1\n";
-    const MeshModel& m = load(text);
+    const MeshModel& m = load(text.c_str());
     EXPECT_EQ(m.vertexCount, 12);
     EXPECT_EQ(m.vertices[11].x, 100.0f);
     EXPECT_EQ(m.vertices[11].y, 0.1f);  // the float nearest 0.1, not the double

@@ -141,6 +141,7 @@ rle4_rows = b"".join(b"\x05\x12" + b"\x00\x00" for _ in range(H)) + b"\x00\x01"
 plain = variants["24bit.bmp"]
 sixteen = bmp(16, 16, 24, [b"".join(bytes((200, 16 * x + 1, 16 * y + 1)) for x in range(16)) for y in range(16)])
 pixels_at = struct.unpack_from("<I", sixteen, 10)[0]
+blank24 = bmp(W, H, 24, [bytes(3 * W)] * H)
 
 hostile_bitmaps = {
     # Cut in the middle of its pixel rows.
@@ -149,15 +150,28 @@ hostile_bitmaps = {
     "cut-header.bmp": sixteen[:30],
     "zero-width.bmp": bmp(0, H, 24, [b""] * H),
     "zero-height.bmp": bmp(W, 0, 24, []),
+    # No columns, and the one height that has no positive counterpart.
+    "lowest-height.bmp": bmp(0, 1, 24, [], stored_height=-(1 << 31)),
     # Width and height past what any texture can hold, in a file of a few bytes.
     "huge-width.bmp": bmp(1 << 25, 1, 24, [b"\x10\x20\x30"]),
     "huge-height.bmp": bmp(2, 1 << 25, 24, [b"\x10\x20\x30" * 2]),
     "huge-both.bmp": bmp(30000, 30000, 24, [b"\x10\x20\x30"]),
     # Within the decoder's limits, but 768 MiB of pixels announced by a file of a few bytes.
     "announces-more.bmp": bmp(16384, 16384, 24, [b"\x10\x20\x30"]),
-    "offset-past-end.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=1 << 20),
-    "offset-inside-header.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=20),
+    # Its pixels a few bytes past its end, near enough for a decoder to skip there.
+    "offset-past-end.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=len(blank24) + 8),
+    # A palette file whose pixels would start inside its info header, before any colour table.
+    "offset-inside-header.bmp": bmp(W, H, 8, [bytes(W)] * H, palette16, offset=20),
     "negative-offset.bmp": bmp(W, H, 24, [bytes(3 * W)] * H, offset=0x80000000),
+    # A 24-bit file with a colour table that it does not need, and as many bytes again after its
+    # pixels, so that a decoder that skipped the table twice would still find enough to draw.
+    "unused-table.bmp": bmp(W, H, 24, [b"".join(rgb24(x, y)[::-1] for x in range(W)) for y in range(H)],
+                            palette16) + bytes(4 * 16),
+    # OS/2 1.x: a 1-bit file with its two colours, padded so that a decoder that started on its pixels
+    # late would not run out; and an 8-bit file whose pixels use colour 255 of its 256.
+    "os2-two-colours.bmp": bmp(W, H, 1, [packed([(x + y) % 2 for x in range(W)], 1) for y in range(H)],
+                               [(250, 240, 10), (20, 90, 200)], header=12) + bytes(8),
+    "os2-colour-255.bmp": bmp(W, H, 8, [bytes((0, 1, 128, 200, 255))] * H, palette256, header=12),
     "rle8.bmp": bmp(W, H, 8, rle8_rows, palette256, compression=1),
     "rle4.bmp": bmp(W, H, 4, rle4_rows, palette16, compression=2),
     # An 8-bit file with a table of 4 colours whose pixels name colour 9.

@@ -1,6 +1,8 @@
 // The public BMP Suite corpus beside the repository: its files, by folder (g good, q questionable,
-// b bad, x related formats), and the good variants that our decoder does not take.
+// b bad, x related formats), and the good variants that boatview refuses.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,12 +26,43 @@ inline std::vector<SuiteFile> bmpSuiteFiles()
     return files;
 }
 
-// Good files whose variant the decoder refuses: run-length encoding (4 and 8 bits), and 16- and
-// 24-bit files that carry a colour table they do not need. The README lists the same variants.
-inline bool refusedGoodVariant(const std::string& name)
+// Good files whose variant boatview refuses, with the reason where the refusal is boatview's own and
+// null where it passes on the decoder's: run-length encoding (4 and 8 bits), and 16- and 24-bit files
+// that carry a colour table they do not need. The README lists the same variants.
+struct RefusedVariant {
+    const char* name;
+    const char* problem;
+};
+
+inline const RefusedVariant* refusedGoodVariant(const std::string& name)
 {
-    for (const char* refused : {"g/pal4rle.bmp", "g/pal8rle.bmp", "g/rgb16-565pal.bmp", "g/rgb24pal.bmp"})
-        if (name == refused)
-            return true;
-    return false;
+    static const RefusedVariant refused[] = {
+        {"g/pal4rle.bmp", nullptr},
+        {"g/pal8rle.bmp", nullptr},
+        {"g/rgb16-565pal.bmp", "has 1024 unused bytes between its headers and its pixels"},
+        {"g/rgb24pal.bmp", "has 1024 unused bytes between its headers and its pixels"},
+    };
+    for (const RefusedVariant& variant : refused)
+        if (name == variant.name)
+            return &variant;
+    return nullptr;
+}
+
+// A reader's reason goes on standard error after the file's name: one short line of printable text.
+inline testing::AssertionResult isShortPrintableLine(const std::string& problem)
+{
+    if (problem.empty() || problem.size() > 120)
+        return testing::AssertionFailure() << problem.size() << " characters: " << problem;
+    for (char c : problem)
+        if (c < ' ' || c > '~')
+            return testing::AssertionFailure() << "character " << static_cast<int>(c) << " in: " << problem;
+    return testing::AssertionSuccess();
+}
+
+// The decoder's reasons are its own and change with its version; boatview only frames them.
+inline bool isDecoderReason(const std::string& problem)
+{
+    const std::string opening = "cannot be read as a bitmap (";
+    return problem.size() > opening.size() + 1 && problem.compare(0, opening.size(), opening) == 0 &&
+           problem.back() == ')';
 }

@@ -20,11 +20,17 @@ TEST(BmpSuiteReader, EveryFileDecodesWholeOrIsRefusedWithAReason)
         std::string problem;
         BitmapImage* image = readBitmapFile(file.path.c_str(), problem);
         if (file.folder == "g") {
-            EXPECT_EQ(image == nullptr, refusedGoodVariant(file.name)) << problem;
+            const RefusedVariant* refused = refusedGoodVariant(file.name);
+            EXPECT_EQ(image == nullptr, refused != nullptr) << problem;
+            if (refused && !image) {
+                if (refused->problem)
+                    EXPECT_EQ(problem, refused->problem);
+                else
+                    EXPECT_TRUE(isDecoderReason(problem)) << problem;
+            }
         }
         if (!image) {
-            EXPECT_NE(problem, "");
-            EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+            EXPECT_TRUE(isShortPrintableLine(problem));
             continue;
         }
         ASSERT_GT(image->width, 0);

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Outcome { Draws, Refused, Unopenable };
+// Undecodable: refused with the decoder's own reason, whose words are the library's and change with
+// its version; only boatview's framing of it is checked.
+enum class Outcome { Draws, Refused, Undecodable, Unopenable };
 
 // How the file is put in place: copied from tests/data, or made on the spot.
 enum class Placement { Copy, Directory, Unreadable, Missing };
@@ -24,7 +26,7 @@ struct Row {
     const char* fixture;  // under tests/data; for the made-on-the-spot placements, a name for the trace
     const char* replaces;
     Outcome outcome;
-    const char* problem;  // what standard error says after "boatview: FILE: "
+    const char* problem;  // what standard error says after "boatview: FILE: "; empty for Undecodable
     Placement placement = Placement::Copy;
 };
 
@@ -54,26 +56,33 @@ const Row rows[] = {
     {"a file without read permission", "fingun.shad", Outcome::Unopenable, "Permission denied", Placement::Unreadable},
 
     {"bitmap/truncated.bmp", "birch.bmp", Outcome::Refused, "holds 385 of the 768 bytes of pixels its header announces"},
-    {"bitmap/cut-header.bmp", "kkk.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
-    {"bitmap/empty.bmp", "spruce.bmp", Outcome::Refused,
-     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
+    {"bitmap/cut-header.bmp", "kkk.bmp", Outcome::Refused, "ends after 30 bytes, inside its headers"},
+    {"bitmap/empty.bmp", "spruce.bmp", Outcome::Undecodable, ""},
     {"bitmap/zero-width.bmp", "birch.bmp", Outcome::Refused, "has no pixels (0 x 3)"},
     {"bitmap/zero-height.bmp", "kkk.bmp", Outcome::Refused, "has no pixels (5 x 0)"},
+    {"bitmap/lowest-height.bmp", "spruce.bmp", Outcome::Refused, "has an impossible size (0 x -2147483648)"},
     {"bitmap/huge-width.bmp", "leather.bmp", Outcome::Refused, "holds 4 of the 100663296 bytes of pixels its header announces"},
     {"bitmap/huge-height.bmp", "theseat.bmp", Outcome::Refused, "holds 8 of the 268435454 bytes of pixels its header announces"},
     {"bitmap/huge-both.bmp", "birch.bmp", Outcome::Refused, "holds 4 of the 2700000000 bytes of pixels its header announces"},
     {"bitmap/announces-more.bmp", "kkk.bmp", Outcome::Refused,
      "holds 4 of the 805306368 bytes of pixels its header announces"},
-    {"bitmap/offset-past-end.bmp", "spruce.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
-    {"bitmap/offset-inside-header.bmp", "kkk.bmp", Outcome::Refused, "cannot be read as a bitmap (Corrupt BMP)"},
-    {"bitmap/negative-offset.bmp", "leather.bmp", Outcome::Refused, "cannot be read as a bitmap (bad BMP)"},
-    {"bitmap/rle8.bmp", "theseat.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
-    {"bitmap/rle4.bmp", "birch.bmp", Outcome::Refused, "cannot be read as a bitmap (BMP type not supported: RLE)"},
+    {"bitmap/offset-past-end.bmp", "spruce.bmp", Outcome::Refused,
+     "puts its pixels at byte 110 of a file of 102 bytes"},
+    {"bitmap/offset-inside-header.bmp", "kkk.bmp", Outcome::Refused,
+     "puts its pixels at byte 20, inside its 54 bytes of headers"},
+    {"bitmap/negative-offset.bmp", "leather.bmp", Outcome::Refused,
+     "puts its pixels at byte 2147483648 of a file of 102 bytes"},
+    {"bitmap/unused-table.bmp", "birch.bmp", Outcome::Refused,
+     "has 64 unused bytes between its headers and its pixels"},
+    {"bitmap/os2-two-colours.bmp", "theseat.bmp", Outcome::Refused,
+     "has an OS/2 1.x colour table shorter than boatview reads (2 of at least 5 colours)"},
+    {"bitmap/os2-colour-255.bmp", "kkk.bmp", Outcome::Refused,
+     "uses colour 255, among the last four of its OS/2 1.x table, which boatview does not read"},
+    {"bitmap/rle8.bmp", "theseat.bmp", Outcome::Undecodable, ""},
+    {"bitmap/rle4.bmp", "birch.bmp", Outcome::Undecodable, ""},
     {"bitmap/colour-past-table.bmp", "kkk.bmp", Outcome::Refused, "uses colour 9 of a colour table of 4"},
-    {"bitmap/not-a-bitmap.bmp", "kkk.bmp", Outcome::Refused,
-     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
-    {"bitmap/text.bmp", "leather.bmp", Outcome::Refused,
-     "cannot be read as a bitmap (Image not of any known type, or corrupt)"},
+    {"bitmap/not-a-bitmap.bmp", "kkk.bmp", Outcome::Undecodable, ""},
+    {"bitmap/text.bmp", "leather.bmp", Outcome::Undecodable, ""},
     {"a directory", "theseat.bmp", Outcome::Refused, "Is a directory", Placement::Directory},
     {"no file", "spruce.bmp", Outcome::Refused, "No such file or directory", Placement::Missing},
     // Odd widths, so the rows of the plain textures arrive under an alignment they are no multiple of.
@@ -86,6 +95,24 @@ const Row rows[] = {
 };
 
 std::string describe(const Row& row) { return std::string(row.fixture) + " as " + row.replaces; }
+
+// "boatview: FILE: cannot be read as a bitmap (REASON)" and a newline, in one short line of printable
+// characters, whatever the reason says.
+testing::AssertionResult isDecoderRefusal(const std::string& text, const std::string& fileName)
+{
+    const std::string opening = "boatview: " + fileName + ": cannot be read as a bitmap (";
+    const std::string closing = ")\n";
+    if (text.size() <= opening.size() + closing.size() || text.compare(0, opening.size(), opening) != 0 ||
+        text.compare(text.size() - closing.size(), closing.size(), closing) != 0)
+        return testing::AssertionFailure() << "not framed as a refusal by the decoder: " << text;
+    if (text.size() > 160)
+        return testing::AssertionFailure() << "longer than 160 characters: " << text;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] < ' ' || text[i] > '~')
+            return testing::AssertionFailure() << "character " << static_cast<int>(text[i]) << " at " << i << ": "
+                                               << text;
+    return testing::AssertionSuccess();
+}
 
 class HostileFiles : public testing::Test {
 protected:
@@ -147,7 +174,11 @@ TEST_F(HostileFiles, EachFileDrawsOrIsRefusedWithItsLine)
         } else {
             ASSERT_TRUE(waitForExit(viewer, 60.0));
             EXPECT_EQ(viewer.status, 1);
-            EXPECT_EQ(readFile(dir + "/stderr.txt"), "boatview: " + std::string(row.replaces) + ": " + row.problem + "\n");
+            const std::string said = readFile(dir + "/stderr.txt");
+            if (row.outcome == Outcome::Undecodable)
+                EXPECT_TRUE(isDecoderRefusal(said, row.replaces));
+            else
+                EXPECT_EQ(said, "boatview: " + std::string(row.replaces) + ": " + row.problem + "\n");
             EXPECT_EQ(readFile(dir + "/stdout.txt"), row.outcome == Outcome::Unopenable ? "typo. try again\n\n" : "");
         }
         // An unreadable file would stop the next test's clean-up of its folder.
