@@ -86,7 +86,7 @@ named() {
   local p
   for p in "$@"; do
     if [ "$p" = clang-runtime ]; then clang_runtime_package; else echo "$p"; fi
-  done | tr '\n' ' '
+  done | paste -sd ' '
 }
 
 # configure_tree FOLDER [CMAKE OPTIONS...]
