@@ -15,11 +15,13 @@ screen_packages=(xvfb xauth)
 # The tests: googletest, Xlib and the XTest extension to drive the viewer, valgrind and xdotool for
 # tests/reliability/valgrind.sh.
 test_packages=(libgtest-dev libx11-dev libxtst-dev valgrind xdotool)
-# The fuzz targets: clang and its runtime libraries (libFuzzer and the sanitizers).
+# The fuzz targets: clang and its runtime libraries (libFuzzer and the sanitizers), whose package
+# name is looked up below.
 fuzz_packages=(clang clang-runtime)
 # The README's screenshot: xdotool to drag and type, ImageMagick's import to take it.
 screenshot_packages=(xdotool imagemagick)
 
+# By the script that sources this file; test.sh, and any other, gets everything.
 case "$(basename "${BASH_SOURCE[1]:-}")" in
   run.sh) packages=("${viewer_packages[@]}") ;;
   fuzz.sh) packages=("${viewer_packages[@]}" "${fuzz_packages[@]}") ;;
