@@ -7,8 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 seconds=${1:-30}
 dir=${BOATVIEW_FUZZ_BUILD:-$root/build-fuzz}
 
-cmake -S "$root" -B "$dir" -G "Unix Makefiles" -DBOATVIEW_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+configure_tree "$dir" -DBOATVIEW_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$dir" -j "$(nproc)" --target mesh_reader_fuzz bitmap_reader_fuzz
 
 status=0

@@ -2,13 +2,15 @@
 # Builds boatview and runs every test on a virtual X screen, the size of an ordinary desktop.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-build_tree "$root/build"
+# Here a warning is an error, so that a new one is fixed before it lands.
+tests=(-DBOATVIEW_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+build_tree "$root/build" "${tests[@]}"
 cd "$root/build"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Every test runs through
 # the launcher that sets the sanitizers' options and Mesa's leak suppressions.
-build_tree "$root/build-asan" -DBOATVIEW_SANITIZE=ON \
+build_tree "$root/build-asan" "${tests[@]}" -DBOATVIEW_SANITIZE=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/sanitizers/run_sanitized.sh"
 cd "$root/build-asan"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j 4

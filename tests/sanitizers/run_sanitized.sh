@@ -4,7 +4,10 @@
 # Mesa's GLX driver and its renderer are unloaded at exit before the leak check runs; their own
 # allocations then show up as leaks from an unknown module, which no suppression can name. Loading
 # both up front keeps them mapped to the end, so their frames carry their names and lsan.supp can
-# suppress exactly them. The sanitizer runtime has to come first among preloaded libraries; the
+# suppress exactly them; the X libraries that only Mesa uses (libxcb-glx, libxcb-dri3, libXfixes and
+# the like) come in with them and stay too. Those that freeglut links (libX11, libXi, libXext,
+# libXxf86vm, libxcb) are never unloaded. Mesa 24 and later keep the renderer in libgallium, which
+# libGLX_mesa links. The sanitizer runtime has to come first among preloaded libraries; the
 # frame probe's settings keep this list in front of the probe, and the link-order check is off so
 # that a program started with a preload of its own still starts.
 here=$(cd "$(dirname "$0")" && pwd)
