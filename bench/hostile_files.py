@@ -62,7 +62,12 @@ def cases(large):
     def link_to_zero(path):
         os.symlink("/dev/zero", path)
 
+    yield "named pipe as a mesh", "fingun.shad", os.mkfifo
+    yield "named pipe as a bitmap", "kkk.bmp", os.mkfifo
     yield "mesh linked to /dev/zero", "fingun.shad", link_to_zero
+    yield "mesh count with terminal control bytes", "fingun.shad", lambda p: write(
+        p, b"v -1\x1b[2J\x1b]0;title\x07 n 0 f 0\n")
+    yield "mesh count followed by NULs", "fingun.shad", lambda p: write(p, b"v -3\x00\x00junk\x00n 0 f 0\n")
     yield "mesh count of 64 MiB of digits and control bytes", "fingun.shad", lambda p: repeated_file(
         p, b"v \x1b[2J\x1b]0;title\x07", b"9", 64 << 20, b" n 0 f 0\n")
     if large:

@@ -1,7 +1,5 @@
 #include "platform/bitmap_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/file_kind.h"
 
 // The decoder is built here, for bitmaps alone, so no other image format can reach the viewer.
 #define STB_IMAGE_IMPLEMENTATION
@@ -139,8 +139,9 @@ bool announcesMoreThanItHolds(const BitmapLayout& layout, double& announced, lon
 }
 
 // Faults of the headers alone, judged here so that every version of the decoder meets only files
-// whose pixels are where it will look for them. Empty when the headers hold together.
-std::string headerFault(const BitmapLayout& layout)
+// whose pixels are where it will look for them and that the caller can take. Empty when the headers
+// hold together.
+std::string headerFault(const BitmapLayout& layout, long largestSide)
 {
     char text[160];
     if (layout.pixelOffset > layout.fileSize) {
@@ -169,6 +170,12 @@ std::string headerFault(const BitmapLayout& layout)
     if (announcesMoreThanItHolds(layout, announced, held)) {
         std::snprintf(text, sizeof text, "holds %ld of the %.0f bytes of pixels its header announces", held,
                       announced);
+        return text;
+    }
+    // Said before the decoder allocates the picture: a small file can announce gigapixels.
+    if (layout.width > largestSide || std::labs(layout.height) > largestSide) {
+        std::snprintf(text, sizeof text, "is %ld x %ld pixels, more than the %ld x %ld this display can texture",
+                      layout.width, std::labs(layout.height), largestSide, largestSide);
         return text;
     }
     // Where the pixels carry their own colours (16 bits and more), the decoder of one release refuses
@@ -266,18 +273,15 @@ int atEndOfSource(void* user) { return std::feof(static_cast<FileSource*>(user)-
 
 }  // namespace
 
-BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
+BitmapImage* readBitmapFile(const char* fileName, long largestSide, std::string& problem)
 {
+    // A named pipe would block the open itself, and a directory opens here though it is no bitmap.
+    problem = whyNotARegularFile(fileName);
+    if (!problem.empty())
+        return nullptr;
     std::FILE* file = std::fopen(fileName, "rb");
     if (!file) {
         problem = std::strerror(errno);
-        return nullptr;
-    }
-    // A directory opens for reading here; say what it is rather than that it is no bitmap.
-    struct stat status;
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        problem = std::strerror(EISDIR);
         return nullptr;
     }
     BitmapLayout layout{};
@@ -289,7 +293,7 @@ BitmapImage* readBitmapFile(const char* fileName, std::string& problem)
     }
     const bool known = headers == Headers::Whole;
     if (known) {
-        problem = headerFault(layout);
+        problem = headerFault(layout, largestSide);
         if (!problem.empty()) {
             std::fclose(file);
             return nullptr;

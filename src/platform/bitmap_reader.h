@@ -12,7 +12,8 @@ struct BitmapImage {
     unsigned char* pixels;
 };
 
-// Returns a new image, or null when the file cannot be opened or decoded; `problem` then says why.
-BitmapImage* readBitmapFile(const char* fileName, std::string& problem);
+// Returns a new image, or null when the file cannot be opened or decoded or is wider or taller than
+// `largestSide` pixels; `problem` then says why, in one line.
+BitmapImage* readBitmapFile(const char* fileName, long largestSide, std::string& problem);
 
 void freeBitmapImage(BitmapImage* image);

@@ -13,8 +13,12 @@ namespace {
 
 BitmapImage* readOrFail(const std::string& fileName)
 {
+    // The limit belongs to the driver, so it is asked of the context; a texture beyond it would be
+    // refused by OpenGL in silence and the part drawn bare.
+    GLint largestSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestSide);
     std::string problem;
-    BitmapImage* image = readBitmapFile(fileName.c_str(), problem);
+    BitmapImage* image = readBitmapFile(fileName.c_str(), largestSide, problem);
     if (!image)
         failOnFile(fileName, problem);
     return image;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     requireWithin(pwrite(memoryFile, data, size, 0) == static_cast<ssize_t>(size));
 
     std::string problem;
-    BitmapImage* image = readBitmapFile(memoryFileName.c_str(), problem);
+    BitmapImage* image = readBitmapFile(memoryFileName.c_str(), LONG_MAX, problem);
     if (!image) {
         requireWithin(!problem.empty());
         return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -291,7 +292,7 @@ TEST(SampleBitmaps, AreBottomUpTwentyFourBitAndKeyedWhereIntended)
         EXPECT_GT(static_cast<int32_t>(little32(file, 22)), 0) << "rows must run bottom-up";
 
         std::string problem;
-        BitmapImage* image = readBitmapFile((modelDir / c.name).c_str(), problem);
+        BitmapImage* image = readBitmapFile((modelDir / c.name).c_str(), LONG_MAX, problem);
         ASSERT_NE(image, nullptr) << problem;
         const int w = image->width, h = image->height;
         EXPECT_EQ(w & (w - 1), 0) << "width " << w;

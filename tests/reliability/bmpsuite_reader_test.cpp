@@ -3,6 +3,7 @@
 // each good file of a variant we support must decode, and each refusal must say why in one line.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "bmpsuite.h"
@@ -18,7 +19,7 @@ TEST(BmpSuiteReader, EveryFileDecodesWholeOrIsRefusedWithAReason)
     for (const SuiteFile& file : files) {
         SCOPED_TRACE(file.name);
         std::string problem;
-        BitmapImage* image = readBitmapFile(file.path.c_str(), problem);
+        BitmapImage* image = readBitmapFile(file.path.c_str(), LONG_MAX, problem);
         if (file.folder == "g") {
             const RefusedVariant* refused = refusedGoodVariant(file.name);
             EXPECT_EQ(image == nullptr, refused != nullptr) << problem;

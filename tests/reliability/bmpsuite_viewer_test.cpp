@@ -3,6 +3,7 @@
 // texture, in one line on standard error. Never a signal or a sanitizer report.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "bmpsuite.h"
@@ -33,7 +34,7 @@ TEST_F(BmpSuiteViewer, EveryFileDrawsOrIsRefusedWithItsLine)
     for (const SuiteFile& file : bmpSuiteFiles()) {
         SCOPED_TRACE(file.name);
         std::string problem;
-        BitmapImage* image = readBitmapFile(file.path.c_str(), problem);
+        BitmapImage* image = readBitmapFile(file.path.c_str(), LONG_MAX, problem);
         const bool readable = image != nullptr;
         freeBitmapImage(image);
 
