@@ -4,7 +4,6 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "screen_grab.h"
 
 namespace fs = std::filesystem;
 
@@ -216,33 +217,13 @@ Window waitForViewerWindow(Display* display, ViewerProcess& viewer, double secon
 
 Screenshot grabScreen(Display* display)
 {
-    Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image)
-        throw std::runtime_error("XGetImage failed");
-    Screenshot shot;
-    shot.width = attributes.width;
-    shot.height = attributes.height;
-    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            unsigned long p = XGetPixel(image, x, y);
-            unsigned char* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-            out[0] = static_cast<unsigned char>((p & image->red_mask) >> 16);
-            out[1] = static_cast<unsigned char>((p & image->green_mask) >> 8);
-            out[2] = static_cast<unsigned char>(p & image->blue_mask);
-        }
-    XDestroyImage(image);
-    return shot;
+    return grabWindow(display, DefaultRootWindow(display));
 }
 
 void savePng(const Screenshot& shot, const std::string& name)
 {
     fs::create_directories(screenshotDir());
-    std::string path = screenshotDir() + "/" + name + ".png";
-    stbi_write_png(path.c_str(), shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
+    writePng(screenshotDir() + "/" + name + ".png", shot);
 }
 
 void typeKey(Display* display, const char* keysymName, bool shift)

@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;  // rows from the top, three bytes a pixel
+#include "picture.h"
 
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
+// A shot of the whole screen.
+using Screenshot = Picture;
 
 // A fresh, empty working folder under the build tree, named after the test.
 std::string freshWorkDir(const std::string& name);
@@ -67,6 +64,7 @@ Display* openTestDisplay();
 Window waitForViewerWindow(Display* display, ViewerProcess& viewer, double seconds);
 
 Screenshot grabScreen(Display* display);
+// Kept as NAME.png under the screenshot folder, to be looked at.
 void savePng(const Screenshot& shot, const std::string& name);
 
 // Real input through XTest, delivered to whatever lies under the pointer or has the focus.
