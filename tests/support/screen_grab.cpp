@@ -42,6 +42,20 @@ Picture grabWindow(Display* display, unsigned long window)
     return shot;
 }
 
+GlWindowState currentGlWindowState()
+{
+    GlWindowState state;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    XWindowAttributes attributes;
+    if (display && window && XGetWindowAttributes(display, window, &attributes)) {
+        state.viewable = attributes.map_state == IsViewable;
+        state.width = attributes.width;
+        state.height = attributes.height;
+    }
+    return state;
+}
+
 Picture grabCurrentGlWindow()
 {
     Display* display = glXGetCurrentDisplay();
