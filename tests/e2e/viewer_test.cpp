@@ -86,8 +86,16 @@ protected:
         dir = freshWorkDir(name);
         copyFiles(sampleModelDir(), dir);
         viewer = startViewer(dir, {}, frameProbe(dir));
-        ASSERT_NE(waitForViewerWindow(display, viewer), 0u) << readFile(dir + "/stderr.txt");
-        ASSERT_TRUE(waitForFrames(viewer, 0, 5)) << "the viewer has drawn " << framesDrawn(viewer) << " frames, not 5";
+        const Window window = waitForViewerWindow(display, viewer);
+        ASSERT_NE(window, 0u) << readFile(dir + "/stderr.txt");
+        // The shots measure the model against the whole screen, and the window reaches full screen
+        // only some time after it opens.
+        const WindowGeometry screen{0, 0, screenWidth, screenHeight};
+        WindowGeometry seen;
+        ASSERT_TRUE(waitForGeometry(display, window, screen, seen)) << "the window is " << describe(seen);
+        const long atFullScreen = framesDrawn(viewer);
+        ASSERT_TRUE(waitForFrames(viewer, atFullScreen, 5))
+            << "the viewer has drawn " << framesDrawn(viewer) - atFullScreen << " frames at full screen, not 5";
         // The pointer rests in a corner, so it hides nothing of the model.
         movePointer(display, screenWidth - 1, 0);
     }
