@@ -2,8 +2,9 @@
 // button, every key of the viewer's table but Escape, the arrow keys, and resizes of its window,
 // one event a frame: each waits until the viewer has drawn a frame since the one before was
 // delivered. Resident memory is sampled after a warm-up, every 500 frames and at the end, always at
-// full-screen size and once it has stopped moving; the run ends with Escape and must end with
-// status 0 and, in a run long enough for the renderer to settle, memory flat through its second half.
+// full-screen size and as its settled floor over many frames; the run ends with Escape and must end
+// with status 0 and, in a run long enough for the renderer to settle, memory flat through its second
+// half.
 //
 //   soak [--frames N] [--model DIR | --tiny] [--seed S]
 //
