@@ -30,8 +30,8 @@ namespace {
 constexpr long flatMemoryKib = 1024;
 // Mesa's renderer keeps its scene memory at the high-water mark of the costliest view drawn so far,
 // so resident memory climbs in steps while the random views still find costlier ones: for the
-// sample model over some 8000 frames. A shorter run cannot tell that from a leak; it checks the
-// rest and prints the figures.
+// sample model over some 8000 frames of the random stream. A shorter run cannot tell that from a
+// leak; it checks the rest and prints the figures.
 constexpr long framesToSettle = 10000;
 
 long residentKib(pid_t pid)
@@ -262,25 +262,30 @@ int main(int argc, char** argv)
     if (!sampleAtFullScreen(startKib))
         return fail(viewer, "after the warm-up: " + why);
     keepMemoryMap(viewer, "start");
-    const long startFrames = framesDrawn(viewer);
 
-    // Bounded: every event waits for a frame, so the stream ends after `frames` events at most.
+    // The run's length counts the frames of the random stream alone: the frames drawn while
+    // sampling all show the same view and would dilute the stream, so that the renderer would
+    // need more frames of the run to meet its costliest views. Bounded: every event waits for a
+    // frame, so the stream ends after `frames` events at most.
+    long streamFrames = 0;
     std::vector<long> samples;
     constexpr long sampleEvery = 500;
     long nextSample = sampleEvery;
-    while (framesDrawn(viewer) - startFrames < frames) {
+    while (streamFrames < frames) {
         // A sample at full-screen size every few hundred frames too, so the series shows any trend.
-        if (framesDrawn(viewer) - startFrames >= nextSample) {
+        if (streamFrames >= nextSample) {
             long kib = 0;
             if (!sampleAtFullScreen(kib))
-                return fail(viewer, "at frame " + std::to_string(framesDrawn(viewer)) + ": " + why);
+                return fail(viewer, "at frame " + std::to_string(streamFrames) + " of the stream: " + why);
             samples.push_back(kib);
             nextSample += sampleEvery;
         }
         if (waitForExit(viewer, 0.0))
             return fail(viewer, "the viewer ended during the run, status " + std::to_string(*viewer.status));
+        const long before = framesDrawn(viewer);
         if (!eventOrFail())
             return fail(viewer, why);
+        streamFrames += framesDrawn(viewer) - before;
     }
 
     // Back to the size of the first sample for the last one.
@@ -298,19 +303,25 @@ int main(int argc, char** argv)
     XCloseDisplay(display);
 
     // The end is held against the highest sample of the run's first half: a leak keeps growing
-    // through the second half, the renderer's settling does not.
+    // through the second half, the renderer's settling does not. Once settled, the floor still
+    // lands on one of two levels a megabyte apart from one sample to the next, both in the heap,
+    // so the end is the lowest of the last few samples: a leak lifts them all.
     long settledKib = startKib;
     for (size_t i = 0; i < samples.size() / 2; ++i)
         settledKib = std::max(settledKib, samples[i]);
+    constexpr size_t lastSamples = 3;
+    for (size_t i = samples.size() - std::min(samples.size(), lastSamples); i < samples.size(); ++i)
+        endKib = std::min(endKib, samples[i]);
     std::string series;
     for (long kib : samples)
         series += " " + std::to_string(kib);
-    std::printf("soak: resident KiB at full screen every %ld frames:%s\n", sampleEvery, series.c_str());
-    std::printf("soak: %ld frames in %.1f s (%.0f a second); %ld events: %ld drags, %ld keys, %ld arrows, "
+    std::printf("soak: resident KiB at full screen every %ld frames of the stream:%s\n", sampleEvery, series.c_str());
+    std::printf("soak: %ld frames (%ld of the random stream) in %.1f s (%.0f a second); %ld events: %ld drags, "
+                "%ld keys, %ld arrows, "
                 "%ld resizes; resident %ld KiB after the warm-up, %ld KiB at most in the first half, "
                 "%ld KiB at the end (%+ld KiB since the warm-up, %+ld KiB over the second half); "
                 "status %d; seed %u\n",
-                endFrames, seconds, endFrames / seconds, sent.total(), sent.drags, sent.keys, sent.arrows,
+                endFrames, streamFrames, seconds, endFrames / seconds, sent.total(), sent.drags, sent.keys, sent.arrows,
                 sent.resizes, startKib, settledKib, endKib, endKib - startKib, endKib - settledKib, *viewer.status,
                 seed);
     const std::string out = readFile(dir + "/stdout.txt"), err = readFile(dir + "/stderr.txt");
