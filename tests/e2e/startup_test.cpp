@@ -28,15 +28,15 @@ TEST_F(Startup, OpensAFullScreenWindowAndSaysNothing)
     std::string dir = freshWorkDir("startup-all-files");
     writeTinyModel(dir);  // every mesh file ends without a line end: the stream must be reset between files
     viewer = startViewer(dir);
-    Window window = waitForViewerWindow(display, viewer, 20.0);
+    Window window = waitForViewerWindow(display, viewer);
     ASSERT_NE(window, 0u) << "no window; stderr: " << readFile(dir + "/stderr.txt");
-    pause(0.5);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    EXPECT_EQ(attributes.width, DisplayWidth(display, DefaultScreen(display)));
-    EXPECT_EQ(attributes.height, DisplayHeight(display, DefaultScreen(display)));
-    EXPECT_EQ(attributes.x, 0);
-    EXPECT_EQ(attributes.y, 0);
+    // The window opens at its first size and becomes full screen a moment later, once the viewer's
+    // event loop runs: on a first run, with Mesa's caches cold, that moment can be a second or more.
+    const WindowGeometry screen{0, 0, DisplayWidth(display, DefaultScreen(display)),
+                                DisplayHeight(display, DefaultScreen(display))};
+    WindowGeometry seen;
+    EXPECT_TRUE(waitForGeometry(display, window, screen, seen))
+        << "the window is " << describe(seen) << ", not " << describe(screen);
     EXPECT_FALSE(waitForExit(viewer, 0.0));
     EXPECT_EQ(readFile(dir + "/stdout.txt"), "");
 }
@@ -49,8 +49,8 @@ TEST_F(Startup, MissingMeshFileStopsBeforeAnyWindow)
         writeTinyModel(dir);
         std::filesystem::remove(dir + "/" + missing);
         viewer = startViewer(dir);
-        EXPECT_EQ(waitForViewerWindow(display, viewer, 20.0), 0u);
-        ASSERT_TRUE(waitForExit(viewer, 20.0));
+        EXPECT_EQ(waitForViewerWindow(display, viewer), 0u);
+        ASSERT_TRUE(waitForExit(viewer, generousSeconds));
         EXPECT_EQ(viewer.status, 1);
         EXPECT_EQ(readFile(dir + "/stdout.txt"), "typo. try again\n\n");
         EXPECT_EQ(readFile(dir + "/stderr.txt"), "boatview: " + std::string(missing) + ": No such file or directory\n");
@@ -77,8 +77,8 @@ TEST_F(Startup, UnusableMeshFileIsNamedOnStandardError)
         writeTinyModel(dir);
         writeTextFile(dir + "/" + c.file, c.text);
         viewer = startViewer(dir);
-        EXPECT_EQ(waitForViewerWindow(display, viewer, 20.0), 0u);
-        ASSERT_TRUE(waitForExit(viewer, 20.0));
+        EXPECT_EQ(waitForViewerWindow(display, viewer), 0u);
+        ASSERT_TRUE(waitForExit(viewer, generousSeconds));
         EXPECT_EQ(viewer.status, 1);
         EXPECT_EQ(readFile(dir + "/stdout.txt"), "");
         EXPECT_EQ(readFile(dir + "/stderr.txt"), c.message);

@@ -4,17 +4,17 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "screen_grab.h"
 
 namespace fs = std::filesystem;
 
@@ -86,26 +86,40 @@ ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>
 
 bool waitForExit(ViewerProcess& viewer, double seconds)
 {
-    if (viewer.status)
-        return true;
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        int status = 0;
-        pid_t done = waitpid(viewer.pid, &status, WNOHANG);
-        if (done == viewer.pid) {
+    return waitUntil(
+        [&] {
+            if (viewer.status)
+                return true;
+            int status = 0;
+            if (waitpid(viewer.pid, &status, WNOHANG) != viewer.pid)
+                return false;
             viewer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
             return true;
-        }
-        pause(0.01);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+        },
+        seconds);
 }
+
+namespace {
+
+bool windowExists(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+}  // namespace
 
 void killViewer(ViewerProcess& viewer)
 {
     if (viewer.pid > 0 && !viewer.status) {
         kill(viewer.pid, SIGKILL);
-        waitForExit(viewer, 5.0);
+        if (!waitForExit(viewer, generousSeconds))
+            std::fprintf(stderr, "viewer %d still there after SIGKILL\n", static_cast<int>(viewer.pid));
+    }
+    if (viewer.display && viewer.window) {
+        if (!waitUntil([&] { return !windowExists(viewer.display, viewer.window); }))
+            std::fprintf(stderr, "the ended viewer's window 0x%lx is still on the screen\n", viewer.window);
+        viewer.window = 0;
     }
 }
 
@@ -126,12 +140,8 @@ long shadowedPixels(const ViewerProcess& viewer, double seconds)
     const std::string mask = viewer.dir + "/stencil.pgm";
     fs::remove(mask);
     std::ofstream(request).put('\n');
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (fs::exists(request)) {
-        if (std::chrono::steady_clock::now() >= end)
-            return -1;
-        pause(0.01);
-    }
+    if (!waitUntil([&] { return !fs::exists(request); }, seconds))
+        return -1;
     std::ifstream in(mask, std::ios::binary);
     std::string magic;
     long width = 0, height = 0, maximum = 0;
@@ -152,24 +162,34 @@ long framesDrawn(const ViewerProcess& viewer)
 
 bool waitForFrames(const ViewerProcess& viewer, long after, long count, double seconds)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (framesDrawn(viewer) < after + count) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        pause(0.01);
-    }
-    return true;
+    return waitUntil([&] { return framesDrawn(viewer) >= after + count; }, seconds);
 }
+
+namespace {
+
+XErrorHandler defaultErrorHandler = nullptr;
+
+int ignoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    return defaultErrorHandler(display, error);
+}
+
+}  // namespace
 
 Display* openTestDisplay()
 {
-    // Xvfb resets itself when its last client leaves, and refuses connections while it does.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (Display* display = XOpenDisplay(nullptr))
-            return display;
-        pause(0.05);
+    Display* display = nullptr;
+    if (!waitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; })) {
+        const char* name = std::getenv("DISPLAY");
+        throw std::runtime_error(std::string("cannot open the X display \"") + (name ? name : "") +
+                                 "\" within " + std::to_string(static_cast<int>(generousSeconds)) +
+                                 " s; run the tests under xvfb-run");
     }
-    throw std::runtime_error("no X display; run the tests under xvfb-run");
+    if (!defaultErrorHandler)
+        defaultErrorHandler = XSetErrorHandler(ignoreVanishedWindows);
+    return display;
 }
 
 namespace {
@@ -203,46 +223,49 @@ Window findByTitle(Display* display, Window parent, const std::string& title)
 
 Window waitForViewerWindow(Display* display, ViewerProcess& viewer, double seconds)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (Window w = findByTitle(display, DefaultRootWindow(display), viewerBinary()))
-            return w;
-        if (waitForExit(viewer, 0.0))
-            return 0;
-        pause(0.05);
+    Window found = 0;
+    waitUntil(
+        [&] {
+            found = findByTitle(display, DefaultRootWindow(display), viewerBinary());
+            return found != 0 || waitForExit(viewer, 0.0);
+        },
+        seconds);
+    if (found) {
+        viewer.display = display;
+        viewer.window = found;
     }
-    return 0;
+    return found;
+}
+
+std::string describe(const WindowGeometry& g)
+{
+    return std::to_string(g.width) + " x " + std::to_string(g.height) + " at (" + std::to_string(g.x) + ", " +
+           std::to_string(g.y) + ")";
+}
+
+bool waitForGeometry(Display* display, Window window, const WindowGeometry& wanted, WindowGeometry& seen,
+                     double seconds)
+{
+    return waitUntil(
+        [&] {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, window, &attributes))
+                return false;
+            seen = {attributes.x, attributes.y, attributes.width, attributes.height};
+            return seen == wanted;
+        },
+        seconds);
 }
 
 Screenshot grabScreen(Display* display)
 {
-    Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (!image)
-        throw std::runtime_error("XGetImage failed");
-    Screenshot shot;
-    shot.width = attributes.width;
-    shot.height = attributes.height;
-    shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            unsigned long p = XGetPixel(image, x, y);
-            unsigned char* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
-            out[0] = static_cast<unsigned char>((p & image->red_mask) >> 16);
-            out[1] = static_cast<unsigned char>((p & image->green_mask) >> 8);
-            out[2] = static_cast<unsigned char>(p & image->blue_mask);
-        }
-    XDestroyImage(image);
-    return shot;
+    return grabWindow(display, DefaultRootWindow(display));
 }
 
 void savePng(const Screenshot& shot, const std::string& name)
 {
     fs::create_directories(screenshotDir());
-    std::string path = screenshotDir() + "/" + name + ".png";
-    stbi_write_png(path.c_str(), shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
+    writePng(screenshotDir() + "/" + name + ".png", shot);
 }
 
 void typeKey(Display* display, const char* keysymName, bool shift)
@@ -255,36 +278,28 @@ void typeKey(Display* display, const char* keysymName, bool shift)
     XTestFakeKeyEvent(display, code, False, 0);
     if (shift)
         XTestFakeKeyEvent(display, shiftCode, False, 0);
-    XFlush(display);
+    XSync(display, False);
 }
 
 void movePointer(Display* display, int x, int y)
 {
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, 0);
-    XFlush(display);
+    XSync(display, False);
 }
 
 void pressButton(Display* display, unsigned button, bool down)
 {
     XTestFakeButtonEvent(display, button, down ? True : False, 0);
-    XFlush(display);
+    XSync(display, False);
 }
 
+// The viewer turns the model by the distance between successive pointer positions, so how the
+// steps are spread over its frames does not change where the drag ends.
 void drag(Display* display, unsigned button, int x0, int y0, int x1, int y1, int steps)
 {
     movePointer(display, x0, y0);
-    pause(0.05);
     pressButton(display, button, true);
-    pause(0.05);
-    for (int i = 1; i <= steps; ++i) {
+    for (int i = 1; i <= steps; ++i)
         movePointer(display, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-        pause(0.02);
-    }
     pressButton(display, button, false);
-    pause(0.05);
-}
-
-void pause(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

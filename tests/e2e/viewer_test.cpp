@@ -86,16 +86,27 @@ protected:
         dir = freshWorkDir(name);
         copyFiles(sampleModelDir(), dir);
         viewer = startViewer(dir, {}, frameProbe(dir));
-        ASSERT_NE(waitForViewerWindow(display, viewer, 30.0), 0u) << readFile(dir + "/stderr.txt");
-        ASSERT_TRUE(waitForFrames(viewer, 0, 5, 30.0)) << "the viewer draws no frames";
+        const Window window = waitForViewerWindow(display, viewer);
+        ASSERT_NE(window, 0u) << readFile(dir + "/stderr.txt");
+        // The shots measure the model against the whole screen, and the window reaches full screen
+        // only some time after it opens.
+        const WindowGeometry screen{0, 0, screenWidth, screenHeight};
+        WindowGeometry seen;
+        ASSERT_TRUE(waitForGeometry(display, window, screen, seen)) << "the window is " << describe(seen);
+        const long atFullScreen = framesDrawn(viewer);
+        ASSERT_TRUE(waitForFrames(viewer, atFullScreen, 5))
+            << "the viewer has drawn " << framesDrawn(viewer) - atFullScreen << " frames at full screen, not 5";
         // The pointer rests in a corner, so it hides nothing of the model.
         movePointer(display, screenWidth - 1, 0);
     }
 
-    // A shot of what the viewer shows once it has drawn a couple of frames since the last input.
+    // A shot of what the viewer shows once it has drawn a few frames since the last input was
+    // delivered: the first of them may have started before the viewer read the input.
     Screenshot settledShot(const std::string& name)
     {
-        EXPECT_TRUE(waitForFrames(viewer, framesDrawn(viewer), 3, 10.0));
+        const long delivered = framesDrawn(viewer);
+        EXPECT_TRUE(waitForFrames(viewer, delivered, 4))
+            << "frames: " << delivered << " when the input was delivered, " << framesDrawn(viewer) << " now";
         Screenshot shot = grabScreen(display);
         savePng(shot, name);
         return shot;
@@ -125,7 +136,7 @@ TEST_F(Viewer, FirstFrameShowsTheCanoeWithItsShadows)
     EXPECT_LT(box.bottom, screenHeight - 1);
     // The light sits just behind the viewer, so from the side the shadows are thin: the gear's on
     // the hull below it. They are there, and only where the model is.
-    const long shadowed = shadowedPixels(viewer, 10.0);
+    const long shadowed = shadowedPixels(viewer);
     std::printf("lit %ld, shadowed %ld\n", lit, shadowed);
     EXPECT_GT(shadowed, 0);
     EXPECT_LT(shadowed, lit / 10);
@@ -160,14 +171,14 @@ TEST_F(Viewer, DraggingWithAnyButtonTurnsTheModel)
 TEST_F(Viewer, TiltedTowardsTheViewerItShowsTheShadowsInside)
 {
     start("viewer-tilted");
-    const long fromTheSide = shadowedPixels(viewer, 10.0);
+    const long fromTheSide = shadowedPixels(viewer);
     // 280 pixels down tilts the top 35 degrees towards the viewer: the ribs, seats and gear inside
     // come into view with the shadows they cast on the hull.
     drag(display, Button1, screenWidth / 2, screenHeight / 2 - 140, screenWidth / 2, screenHeight / 2 + 140, 14);
     movePointer(display, screenWidth - 1, 0);
     Screenshot shot = settledShot("tilted");
     const long lit = litPixels(shot);
-    const long shadowed = shadowedPixels(viewer, 10.0);
+    const long shadowed = shadowedPixels(viewer);
     std::printf("lit %ld, shadowed %ld, from the side %ld\n", lit, shadowed, fromTheSide);
     EXPECT_GT(shadowed, 4 * fromTheSide);
     EXPECT_GT(shadowed, lit / 100);
@@ -220,8 +231,8 @@ TEST_F(Viewer, EscapeQuitsWithStatusZero)
 {
     start("viewer-escape");
     typeKey(display, "Escape");
-    // Generous: the sanitizer tree runs its leak check on the way out, and a busy machine is slow.
-    ASSERT_TRUE(waitForExit(viewer, 10.0));
+    // The sanitizer tree runs its leak check on the way out, and a busy machine is slow.
+    ASSERT_TRUE(waitForExit(viewer, generousSeconds)) << "still running after Escape";
     EXPECT_EQ(viewer.status, 0);
 }
 

@@ -2,35 +2,24 @@
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/reshape.h"
 #include "mesh/mesh_store.h"
+#include "picture.h"
 #include "scene/scene_setup.h"
+#include "screen_grab.h"
 #include "shadow/shadow_mesh.h"
-#include "shown_window.h"
+#include "working_folder.h"
 
 namespace {
 
-void writeBitmap(const std::string& path, int width, int height, const std::vector<Rgb>& texels)
+Picture plainOf(const Rgb& colour)
 {
-    std::vector<unsigned char> bytes;
-    for (const Rgb& t : texels)
-        bytes.insert(bytes.end(), {static_cast<unsigned char>(t[0]), static_cast<unsigned char>(t[1]),
-                                   static_cast<unsigned char>(t[2])});
-    ASSERT_NE(stbi_write_bmp(path.c_str(), width, height, 3, bytes.data()), 0) << path;
-}
-
-void writeUniformBitmap(const std::string& path, const Rgb& colour)
-{
-    writeBitmap(path, 4, 4, std::vector<Rgb>(16, colour));
+    return plainPicture(4, 4, colour[0], colour[1], colour[2]);
 }
 
 }  // namespace
@@ -41,28 +30,25 @@ void setUpFixtureScene()
     if (done)
         return;
     done = true;
-    std::string dir = (std::filesystem::temp_directory_path() / "boatview-frame-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    writeUniformBitmap(dir + "/birch.bmp", birchTexel);
-    writeUniformBitmap(dir + "/spruce.bmp", spruceTexel);
-    writeUniformBitmap(dir + "/kkk.bmp", {0, 0, 0});
-    writeUniformBitmap(dir + "/leather.bmp", leatherTexel);
-    writeBitmap(dir + "/theseat.bmp", 2, 2, {{0, 0, 0}, opaqueTexel, {0, 0, 0}, opaqueTexel});
-
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    for (int part = 0; part < MaxParts; ++part)
-        std::memset(&meshModels[part], 0, sizeof(MeshModel));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    initScene();
-    ASSERT_EQ(chdir(cwd), 0);
+    {
+        WorkingFolder folder;
+        writeBitmap("birch.bmp", plainOf(birchTexel));
+        writeBitmap("spruce.bmp", plainOf(spruceTexel));
+        writeBitmap("kkk.bmp", plainOf({0, 0, 0}));
+        writeBitmap("leather.bmp", plainOf(leatherTexel));
+        // The seat net's: black, so transparent, in its left column, opaque white in its right.
+        Picture seatNet = plainPicture(2, 2, opaqueTexel[0], opaqueTexel[1], opaqueTexel[2]);
+        for (int y = 0; y < seatNet.height; ++y)
+            std::fill_n(&seatNet.rgb[static_cast<size_t>(y) * seatNet.width * 3], 3, 0);
+        writeBitmap("theseat.bmp", seatNet);
+        for (int part = 0; part < MaxParts; ++part)
+            std::memset(&meshModels[part], 0, sizeof(MeshModel));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        initScene();
+    }
     // Set-up leaves no error: list 3's exponent of 200 is rejected only when the list is called.
     EXPECT_EQ(drainGlErrors(), "");
-    for (const char* name : {"birch.bmp", "spruce.bmp", "kkk.bmp", "leather.bmp", "theseat.bmp"})
-        std::remove((dir + "/" + name).c_str());
-    rmdir(dir.c_str());
     resetScene();
 }
 
@@ -260,9 +246,16 @@ int countTokens(const std::vector<FeedbackItem>& items, GLenum token)
 WindowImage readShownWindow()
 {
     WindowImage shown;
-    if (!grabShownWindow(shown.pixels, testWindowWidth, testWindowHeight))
-        ADD_FAILURE() << "the X server gave no image of the test window";
-    shown.pixels.resize(testWindowWidth * testWindowHeight);
+    const Picture grabbed = grabCurrentGlWindow();
+    if (grabbed.width != testWindowWidth || grabbed.height != testWindowHeight)
+        ADD_FAILURE() << "the test window is " << grabbed.width << " x " << grabbed.height << ", not "
+                      << testWindowWidth << " x " << testWindowHeight;
+    shown.pixels.assign(static_cast<size_t>(testWindowWidth) * testWindowHeight, Rgb{});
+    for (int y = 0; y < std::min(grabbed.height, testWindowHeight); ++y)
+        for (int x = 0; x < std::min(grabbed.width, testWindowWidth); ++x) {
+            const unsigned char* p = grabbed.at(x, grabbed.height - 1 - y);
+            shown.pixels[static_cast<size_t>(y) * testWindowWidth + x] = {p[0], p[1], p[2]};
+        }
     return shown;
 }
 
@@ -305,10 +298,10 @@ std::string differences(const WindowImage& expected, const WindowImage& seen)
 
 void savePng(const WindowImage& image, const char* path)
 {
-    std::vector<unsigned char> rgb;
+    Picture picture{testWindowWidth, testWindowHeight, {}};
     for (int y = testWindowHeight - 1; y >= 0; --y)
         for (int x = 0; x < testWindowWidth; ++x)
             for (int c : image.at(x, y))
-                rgb.push_back(static_cast<unsigned char>(c));
-    stbi_write_png(path, testWindowWidth, testWindowHeight, 3, rgb.data(), testWindowWidth * 3);
+                picture.rgb.push_back(static_cast<unsigned char>(c));
+    writePng(path, picture);
 }

@@ -1,5 +1,9 @@
 // The input callbacks: keys, button presses and drags, as GLUT delivers them, and the redisplays they
 // ask for. (Escape ends the process, so only the real binary's test can show it.)
+//
+// The requests are counted, not the redisplays that run: the window system asks for redisplays of
+// its own (a late expose), whenever it gets to them. This test is linked with
+// --wrap=glutPostRedisplay, so the viewer's calls come here on their way to freeglut.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -9,14 +13,17 @@
 #include "app/input.h"
 #include "common/common.h"
 
-namespace {
+int redisplayRequests = 0;
 
-int displays = 0;
+extern "C" void __real_glutPostRedisplay();
 
-void countDisplay()
+extern "C" void __wrap_glutPostRedisplay()
 {
-    ++displays;
+    ++redisplayRequests;
+    __real_glutPostRedisplay();
 }
+
+namespace {
 
 struct Event {
     enum Kind { key, special, press, release, drag } kind;
@@ -80,10 +87,11 @@ void deliver(const Event& e)
     glutMainLoopEvent();
 }
 
+void ignoreDisplay() {}
+
 TEST(Input, ChangesTheViewAndTheTogglesAndAsksForRedisplays)
 {
-    glutDisplayFunc(countDisplay);
-    glutMainLoopEvent();
+    glutDisplayFunc(ignoreDisplay);
 
     const State start = {40.0f, 0.0f, 0.0f, 1, -1};
     struct Case {
@@ -137,13 +145,13 @@ TEST(Input, ChangesTheViewAndTheTogglesAndAsksForRedisplays)
         viewState = {c.from.yaw, c.from.pitch, c.from.zoom, 0.0f, 0.0f};
         showFps = c.from.fps;
         showNormals = c.from.normals;
-        displays = 0;
+        redisplayRequests = 0;
         for (const Event& e : c.events)
             deliver(e);
         const State seen = {viewState.yaw, viewState.pitch, viewState.zoom, showFps, showNormals};
         EXPECT_TRUE(seen == c.expected) << c.name << ": expected " << describe(c.expected) << ", got "
                                         << describe(seen);
-        EXPECT_EQ(displays, c.redisplays) << c.name << ": redisplays";
+        EXPECT_EQ(redisplayRequests, c.redisplays) << c.name << ": redisplay requests";
     }
     viewState = {40.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     showFps = 1;
@@ -152,12 +160,10 @@ TEST(Input, ChangesTheViewAndTheTogglesAndAsksForRedisplays)
 
 TEST(Input, IdleAsksForARedisplay)
 {
-    glutDisplayFunc(countDisplay);
-    glutMainLoopEvent();
-    displays = 0;
+    glutDisplayFunc(ignoreDisplay);
+    redisplayRequests = 0;
     onIdle();
-    glutMainLoopEvent();
-    EXPECT_EQ(displays, 1);
+    EXPECT_EQ(redisplayRequests, 1);
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// The corpus is looked for where the build was told it is; its tests are skipped without it.
+inline bool bmpSuitePresent()
+{
+    return std::filesystem::is_directory(std::filesystem::path(BMPSUITE_DIR) / "g");
+}
+
 struct SuiteFile {
     std::string folder;  // "g", "q", "b" or "x"
     std::string path;

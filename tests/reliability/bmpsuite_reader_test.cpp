@@ -14,6 +14,8 @@ namespace {
 
 TEST(BmpSuiteReader, EveryFileDecodesWholeOrIsRefusedWithAReason)
 {
+    if (!bmpSuitePresent())
+        GTEST_SKIP() << "no BMP Suite at " << BMPSUITE_DIR << " (set BOATVIEW_BMPSUITE_DIR to its folder)";
     const std::vector<SuiteFile> files = bmpSuiteFiles();
     ASSERT_FALSE(files.empty());
     for (const SuiteFile& file : files) {

@@ -30,6 +30,8 @@ protected:
 
 TEST_F(BmpSuiteViewer, EveryFileDrawsOrIsRefusedWithItsLine)
 {
+    if (!bmpSuitePresent())
+        GTEST_SKIP() << "no BMP Suite at " << BMPSUITE_DIR << " (set BOATVIEW_BMPSUITE_DIR to its folder)";
     int index = 0;
     for (const SuiteFile& file : bmpSuiteFiles()) {
         SCOPED_TRACE(file.name);

@@ -1,8 +1,10 @@
 // A long run of the real viewer under a bounded stream of random real X events: drags with every
-// button, every key of the viewer's table but Escape, the arrow keys, and resizes of its window.
-// Resident memory is sampled one second after the first frame, every 500 frames and at the end,
-// always at full-screen size; the run ends with Escape and must end with status 0 and, in a run
-// long enough for the renderer to settle, memory flat through its second half.
+// button, every key of the viewer's table but Escape, the arrow keys, and resizes of its window,
+// one event a frame: each waits until the viewer has drawn a frame since the one before was
+// delivered. Resident memory is sampled after a warm-up, every 500 frames and at the end, always at
+// full-screen size and as its settled floor over many frames; the run ends with Escape and must end
+// with status 0 and, in a run long enough for the renderer to settle, memory flat through its second
+// half.
 //
 //   soak [--frames N] [--model DIR | --tiny] [--seed S]
 //
@@ -28,8 +30,8 @@ namespace {
 constexpr long flatMemoryKib = 1024;
 // Mesa's renderer keeps its scene memory at the high-water mark of the costliest view drawn so far,
 // so resident memory climbs in steps while the random views still find costlier ones: for the
-// sample model over some 8000 frames. A shorter run cannot tell that from a leak; it checks the
-// rest and prints the figures.
+// sample model over some 8000 frames of the random stream. A shorter run cannot tell that from a
+// leak; it checks the rest and prints the figures.
 constexpr long framesToSettle = 10000;
 
 long residentKib(pid_t pid)
@@ -46,6 +48,45 @@ long residentKib(pid_t pid)
 void keepMemoryMap(const ViewerProcess& viewer, const std::string& when)
 {
     std::ofstream(viewer.dir + "/smaps-" + when + ".txt") << readFile("/proc/" + std::to_string(viewer.pid) + "/smaps");
+}
+
+// Resident memory at its settled floor. Within a frame it swings by megabytes, as Mesa's renderer
+// maps and unmaps its working buffers, so a single reading says little; the lowest of the readings
+// taken on many new frames in a row does not swing. It is settled once two such floors in a row
+// agree: right after a resize, or after a view costlier than any before, it may still be falling.
+// `readings` holds the floors found, for a failure to show.
+constexpr int framesPerFloor = 60;
+
+bool settledResidentKib(const ViewerProcess& viewer, long& kib, std::string& readings)
+{
+    constexpr long agreementKib = 64;
+    std::vector<long> floors;
+    long floor = -1;
+    int readingsInFloor = 0;
+    long lastFrame = framesDrawn(viewer);
+    const bool settled = waitUntil(
+        [&] {
+            const long frame = framesDrawn(viewer);
+            if (frame == lastFrame)
+                return false;
+            lastFrame = frame;
+            const long reading = residentKib(viewer.pid);
+            if (reading <= 0)
+                return false;
+            floor = readingsInFloor == 0 ? reading : std::min(floor, reading);
+            if (++readingsInFloor < framesPerFloor)
+                return false;
+            floors.push_back(floor);
+            readingsInFloor = 0;
+            const size_t n = floors.size();
+            return n >= 2 && std::abs(floors[n - 1] - floors[n - 2]) <= agreementKib;
+        },
+        4 * generousSeconds);
+    readings.clear();
+    for (long f : floors)
+        readings += " " + std::to_string(f);
+    kib = floors.empty() ? -1 : std::min(floors.back(), floors.size() >= 2 ? floors[floors.size() - 2] : floors.back());
+    return settled;
 }
 
 int fail(ViewerProcess& viewer, const std::string& why)
@@ -105,10 +146,10 @@ int main(int argc, char** argv)
     std::vector<std::string> environment = frameProbe(dir);
     environment.push_back("MALLOC_MMAP_THRESHOLD_=131072");
     ViewerProcess viewer = startViewer(dir, {}, environment);
-    Window window = waitForViewerWindow(display, viewer, 60.0);
+    Window window = waitForViewerWindow(display, viewer, 2 * generousSeconds);
     if (!window)
         return fail(viewer, "no window");
-    if (!waitForFrames(viewer, 0, 1, 60.0))
+    if (!waitForFrames(viewer, 0, 1, 2 * generousSeconds))
         return fail(viewer, "no first frame");
     const auto start = std::chrono::steady_clock::now();
 
@@ -129,7 +170,6 @@ int main(int argc, char** argv)
             x = std::max(0, std::min(width - 1, x + pick(161) - 80));
             y = std::max(0, std::min(height - 1, y + pick(161) - 80));
             movePointer(display, x, y);
-            pause(0.002);
         }
         pressButton(display, button, false);
         ++sent.drags;
@@ -138,47 +178,76 @@ int main(int argc, char** argv)
         width = w;
         height = h;
         XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        XFlush(display);
+        XSync(display, False);
         ++sent.resizes;
     };
+    // One random event, then a frame drawn since it was delivered; false when none comes.
     auto randomEvent = [&]() {
-            switch (pick(10)) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-                dragWith(1 + pick(5));
-                break;
-            case 4:
-            case 5:
-                // "z" and "Z" alike, so the zoom wanders both ways across its upper limit.
-                if (pick(4) == 0)
-                    typeKey(display, "z", true);
-                else
-                    typeKey(display, keys[pick(3)]);
-                ++sent.keys;
-                break;
-            case 6:
-            case 7:
-                typeKey(display, arrows[pick(4)]);
-                ++sent.arrows;
-                break;
-            default:
-                // From a single pixel to the whole screen.
-                resize(1 + pick(screenWidth), 1 + pick(screenHeight));
-                break;
-            }
-        pause(0.003);
+        const long before = framesDrawn(viewer);
+        switch (pick(10)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            dragWith(1 + pick(5));
+            break;
+        case 4:
+        case 5:
+            // "z" and "Z" alike, so the zoom wanders both ways across its upper limit.
+            if (pick(4) == 0)
+                typeKey(display, "z", true);
+            else
+                typeKey(display, keys[pick(3)]);
+            ++sent.keys;
+            break;
+        case 6:
+        case 7:
+            typeKey(display, arrows[pick(4)]);
+            ++sent.arrows;
+            break;
+        default:
+            // From a single pixel to the whole screen.
+            resize(1 + pick(screenWidth), 1 + pick(screenHeight));
+            break;
+        }
+        return waitForFrames(viewer, before, 1);
     };
-    auto backToFullScreen = [&]() {
+    // Full screen again, a few frames drawn at that size, and resident memory once it has stopped
+    // moving; false, with `why` said, when any of it does not come.
+    const WindowGeometry fullScreen{0, 0, screenWidth, screenHeight};
+    std::string why;
+    auto sampleAtFullScreen = [&](long& kib) {
         resize(screenWidth, screenHeight);
-        return waitForFrames(viewer, framesDrawn(viewer), 30, 60.0);
+        WindowGeometry seen;
+        if (!waitForGeometry(display, window, fullScreen, seen)) {
+            why = "the window is " + describe(seen) + " after a resize to " + describe(fullScreen);
+            return false;
+        }
+        const long resized = framesDrawn(viewer);
+        if (!waitForFrames(viewer, resized, 30)) {
+            why = "only " + std::to_string(framesDrawn(viewer) - resized) + " of 30 frames after a resize";
+            return false;
+        }
+        std::string readings;
+        if (!settledResidentKib(viewer, kib, readings)) {
+            why = "resident memory never settled; its floors over " + std::to_string(framesPerFloor) + "-frame stretches (KiB):" + readings;
+            return false;
+        }
+        return true;
+    };
+    auto eventOrFail = [&]() {
+        if (randomEvent())
+            return true;
+        why = "no frame after event " + std::to_string(sent.total()) + "; " + std::to_string(framesDrawn(viewer)) +
+              " frames in all";
+        return false;
     };
 
-    // The first second: every kind of event once (each toggle both ways), then the random stream,
-    // so that what Mesa and the allocator set up once for them (shader variants for the overlay
-    // text and the normal lines, buffers for windows of new sizes, Xlib's event queue) is in place
-    // before the first sample. Growth after it is what the run itself adds.
+    // The warm-up: every kind of event once (each toggle both ways), then some of the random
+    // stream, so that what Mesa and the allocator set up once for them (shader variants for the
+    // overlay text and the normal lines, buffers for windows of new sizes, Xlib's event queue) is in
+    // place before the first sample. Growth after it is what the run itself adds.
+    constexpr int warmUpEvents = 100;
     for (unsigned button = 1; button <= 5; ++button)
         dragWith(button);
     for (const char* key : {"c", "n", "z", "c", "n"})
@@ -186,65 +255,73 @@ int main(int argc, char** argv)
     typeKey(display, "z", true);
     for (const char* arrow : arrows)
         typeKey(display, arrow);
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
-        randomEvent();
-    if (!backToFullScreen())
-        return fail(viewer, "no frames after the first second's resizes");
-    const long startKib = residentKib(viewer.pid);
+    for (int i = 0; i < warmUpEvents; ++i)
+        if (!eventOrFail())
+            return fail(viewer, why);
+    long startKib = 0;
+    if (!sampleAtFullScreen(startKib))
+        return fail(viewer, "after the warm-up: " + why);
     keepMemoryMap(viewer, "start");
-    const long startFrames = framesDrawn(viewer);
 
-    // Bounded: a frame is drawn between most events, so the stream stops long before this unless
-    // the viewer has stopped drawing.
-    const long eventLimit = 4 * frames + 1000;
+    // The run's length counts the frames of the random stream alone: the frames drawn while
+    // sampling all show the same view and would dilute the stream, so that the renderer would
+    // need more frames of the run to meet its costliest views. Bounded: every event waits for a
+    // frame, so the stream ends after `frames` events at most.
+    long streamFrames = 0;
     std::vector<long> samples;
     constexpr long sampleEvery = 500;
     long nextSample = sampleEvery;
-    while (framesDrawn(viewer) - startFrames < frames && sent.total() < eventLimit) {
+    while (streamFrames < frames) {
         // A sample at full-screen size every few hundred frames too, so the series shows any trend.
-        if (framesDrawn(viewer) - startFrames >= nextSample) {
-            if (!backToFullScreen())
-                return fail(viewer, "no frames after a resize");
-            samples.push_back(residentKib(viewer.pid));
+        if (streamFrames >= nextSample) {
+            long kib = 0;
+            if (!sampleAtFullScreen(kib))
+                return fail(viewer, "at frame " + std::to_string(streamFrames) + " of the stream: " + why);
+            samples.push_back(kib);
             nextSample += sampleEvery;
         }
         if (waitForExit(viewer, 0.0))
             return fail(viewer, "the viewer ended during the run, status " + std::to_string(*viewer.status));
-        randomEvent();
+        const long before = framesDrawn(viewer);
+        if (!eventOrFail())
+            return fail(viewer, why);
+        streamFrames += framesDrawn(viewer) - before;
     }
-    const long drawn = framesDrawn(viewer) - startFrames;
-    if (drawn < frames)
-        return fail(viewer, "only " + std::to_string(drawn) + " frames after " + std::to_string(sent.total()) + " events");
 
-    // Back to the size of the first sample, and a few frames there, before the last one.
-    if (!backToFullScreen())
-        return fail(viewer, "no frames after the last resize");
-    pause(0.5);
-    const long endKib = residentKib(viewer.pid);
+    // Back to the size of the first sample for the last one.
+    long endKib = 0;
+    if (!sampleAtFullScreen(endKib))
+        return fail(viewer, "at the end: " + why);
     keepMemoryMap(viewer, "end");
     const long endFrames = framesDrawn(viewer);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     typeKey(display, "Escape");
-    if (!waitForExit(viewer, 30.0))
+    if (!waitForExit(viewer, generousSeconds))
         return fail(viewer, "still running after Escape");
     XCloseDisplay(display);
 
     // The end is held against the highest sample of the run's first half: a leak keeps growing
-    // through the second half, the renderer's settling does not.
+    // through the second half, the renderer's settling does not. Once settled, the floor still
+    // lands on one of two levels a megabyte apart from one sample to the next, both in the heap,
+    // so the end is the lowest of the last few samples: a leak lifts them all.
     long settledKib = startKib;
     for (size_t i = 0; i < samples.size() / 2; ++i)
         settledKib = std::max(settledKib, samples[i]);
+    constexpr size_t lastSamples = 3;
+    for (size_t i = samples.size() - std::min(samples.size(), lastSamples); i < samples.size(); ++i)
+        endKib = std::min(endKib, samples[i]);
     std::string series;
     for (long kib : samples)
         series += " " + std::to_string(kib);
-    std::printf("soak: resident KiB at full screen every %ld frames:%s\n", sampleEvery, series.c_str());
-    std::printf("soak: %ld frames in %.1f s (%.0f a second); %ld events: %ld drags, %ld keys, %ld arrows, "
-                "%ld resizes; resident %ld KiB after the first second, %ld KiB at most in the first half, "
-                "%ld KiB at the end (%+ld KiB since the first second, %+ld KiB over the second half); "
+    std::printf("soak: resident KiB at full screen every %ld frames of the stream:%s\n", sampleEvery, series.c_str());
+    std::printf("soak: %ld frames (%ld of the random stream) in %.1f s (%.0f a second); %ld events: %ld drags, "
+                "%ld keys, %ld arrows, "
+                "%ld resizes; resident %ld KiB after the warm-up, %ld KiB at most in the first half, "
+                "%ld KiB at the end (%+ld KiB since the warm-up, %+ld KiB over the second half); "
                 "status %d; seed %u\n",
-                endFrames, seconds, endFrames / seconds, sent.total(), sent.drags, sent.keys, sent.arrows,
+                endFrames, streamFrames, seconds, endFrames / seconds, sent.total(), sent.drags, sent.keys, sent.arrows,
                 sent.resizes, startKib, settledKib, endKib, endKib - startKib, endKib - settledKib, *viewer.status,
                 seed);
     const std::string out = readFile(dir + "/stdout.txt"), err = readFile(dir + "/stderr.txt");

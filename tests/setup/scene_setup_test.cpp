@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 
-#include "bitmap_fixtures.h"
+#include "picture.h"
+#include "texture_readback.h"
+#include "working_folder.h"
 #include "gl_probe.h"
 #include "mesh/mesh_store.h"
 #include "scene/cylinder_coords.h"
@@ -64,7 +66,7 @@ protected:
             loadFixturePart(part);
         WorkingFolder folder;
         for (const TextureFile& file : textureFiles)
-            writeBottomUpBitmap(file.name, pictureOf(file));
+            writeBitmap(file.name, pictureOf(file));
 
         // Unlike what the set-up must leave, so that each check of it can fail.
         glDrawBuffer(GL_BACK);

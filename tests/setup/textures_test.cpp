@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "address_space.h"
-#include "bitmap_fixtures.h"
+#include "picture.h"
+#include "texture_readback.h"
+#include "working_folder.h"
 #include "gl_probe.h"
 #include "scene/textures.h"
 
@@ -56,7 +58,7 @@ TEST_F(TextureLoad, EachLoaderLeavesItsState)
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
         glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-        writeBottomUpBitmap("a.bmp", gradient(4, 4));
+        writeBitmap("a.bmp", gradient(4, 4));
 
         const GLuint name = loader.load("a.bmp");
 
@@ -102,9 +104,9 @@ TEST_F(TextureLoad, RowsKeepTheFilesOrder)
         for (bool bottomUp : {true, false}) {
             SCOPED_TRACE(std::string(loader.name) + (bottomUp ? ", bottom-up file" : ", top-down file"));
             if (bottomUp)
-                writeBottomUpBitmap("rows.bmp", picture);
+                writeBitmap("rows.bmp", picture);
             else
-                writeTopDownBitmap("rows.bmp", picture);
+                writeBitmap("rows.bmp", picture, RowOrder::TopDown);
             expectTextureHolds(loader.load("rows.bmp"), picture, bottomUp, loader.keyed);
         }
     }
@@ -113,7 +115,7 @@ TEST_F(TextureLoad, RowsKeepTheFilesOrder)
 TEST_F(TextureLoad, KeyedTexelsAreOpaqueOrTransparent)
 {
     Picture picture{3, 2, {0, 0, 0, 1, 1, 1, 255, 255, 0, 0, 128, 255, 255, 255, 255, 9, 0, 9}};
-    writeBottomUpBitmap("key.bmp", picture);
+    writeBitmap("key.bmp", picture);
     expectTextureHolds(loadKeyedTexture("key.bmp"), picture, true, true);
 }
 
@@ -129,7 +131,7 @@ TEST_F(TextureLoad, AlignmentIsOneFromTheFirstKeyedLoadOn)
     for (const auto& load : loads) {
         SCOPED_TRACE("load " + std::to_string(step++) + ", " + std::to_string(load.width) + " wide");
         const Picture picture = gradient(load.width, 3);
-        writeBottomUpBitmap("step.bmp", picture);
+        writeBitmap("step.bmp", picture);
         const GLuint name = load.keyed ? loadKeyedTexture("step.bmp") : loadTexture("step.bmp");
         EXPECT_EQ(unpackAlignment(), load.alignmentAfter);
         expectTextureHolds(name, picture, true, load.keyed);
@@ -148,7 +150,7 @@ TEST_F(TextureLoad, MisalignedRgbRowsStillArriveWhole)
         SCOPED_TRACE(std::to_string(c.width) + " wide under alignment " + std::to_string(c.alignment));
         glPixelStorei(GL_UNPACK_ALIGNMENT, c.alignment);
         const Picture picture = gradient(c.width, 3);
-        writeBottomUpBitmap("odd.bmp", picture);
+        writeBitmap("odd.bmp", picture);
         const GLuint name = loadTexture("odd.bmp");
         EXPECT_EQ(unpackAlignment(), c.alignment);
         expectTextureHolds(name, picture, true, false);
@@ -160,7 +162,7 @@ TEST_F(TextureLoad, OneByOneImage)
     const Picture picture{1, 1, {30, 60, 90}};
     for (const NamedLoader& loader : loaders) {
         SCOPED_TRACE(loader.name);
-        writeBottomUpBitmap("dot.bmp", picture);
+        writeBitmap("dot.bmp", picture);
         expectTextureHolds(loader.load("dot.bmp"), picture, true, loader.keyed);
     }
 }
@@ -184,7 +186,7 @@ TEST_F(TextureLoadDeathTest, UnusableFileIsNamedAndEndsTheProgram)
 {
     writeFile("words.bmp", "these are not the pixels of a bitmap\n");
     writeFile("header.bmp", std::string("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x29\0\0\0", 18));
-    writeBottomUpBitmap("whole.bmp", gradient(4, 4));
+    writeBitmap("whole.bmp", gradient(4, 4));
     std::ifstream whole("whole.bmp", std::ios::binary);
     writeFile("short.bmp", std::string(std::istreambuf_iterator<char>(whole), {}).substr(0, 80));
 
