@@ -1,6 +1,7 @@
 // The viewer's entry: loads the fourteen parts, opens the full-screen window, prepares the scene once
 // and hands control to GLUT's main loop.
 #include <GL/glut.h>
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -52,6 +53,17 @@ void loadAllParts()
 
 int main(int argc, char** argv)
 {
+    // Every frame, Mesa allocates and frees its 512 KiB vertex buffer and llvmpipe its scene memory
+    // (blocks of up to 1 MiB). The C library's own thresholds (128 KiB, raised only as the program
+    // frees larger blocks) hand that memory back to the kernel after each frame for the first few
+    // hundred frames, which then fault it in again: hundreds of page faults a frame, and 10-20 % of
+    // the frame rate. From 8 MiB up, well above any block a frame asks for, a block gets its own
+    // mapping; below, it comes from the heap and is reused. 1 GiB, far above anything this program
+    // frees, means the heap is in effect never trimmed: the cost is that the viewer keeps its peak
+    // of allocated memory, about 1.5 MiB more resident on the sample model.
+    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+
     loadAllParts();
 
     glutInit(&argc, argv);
