@@ -53,14 +53,16 @@ void loadAllParts()
 
 int main(int argc, char** argv)
 {
-    // Every frame, Mesa allocates and frees its 512 KiB vertex buffer and llvmpipe its scene memory
-    // (blocks of up to 1 MiB). The C library's own thresholds (128 KiB, raised only as the program
-    // frees larger blocks) hand that memory back to the kernel after each frame for the first few
-    // hundred frames, which then fault it in again: hundreds of page faults a frame, and 10-20 % of
-    // the frame rate. From 8 MiB up, well above any block a frame asks for, a block gets its own
-    // mapping; below, it comes from the heap and is reused. 1 GiB, far above anything this program
-    // frees, means the heap is in effect never trimmed: the cost is that the viewer keeps its peak
-    // of allocated memory, about 1.5 MiB more resident on the sample model.
+    // Mesa takes a new 512 KiB vertex buffer each time a frame's vertices fill one, and llvmpipe frees
+    // its scene memory (blocks of up to 1 MiB) after every frame. The C library's own thresholds
+    // (128 KiB, raised only as the program frees larger blocks) give that memory back to the kernel
+    // after each of the first few hundred frames, which then fault it in again: some 500 page faults
+    // a frame and up to a fifth of the frame rate. From 8 MiB up, well above any block a frame asks
+    // for, a block gets a mapping of its own; below, it comes from the heap and is reused. 1 GiB, far
+    // above anything this program frees, means the heap is in effect never trimmed. The cost is memory
+    // kept rather than given back: on the sample model about 1 MiB more resident in a window of fixed
+    // size, and after thousands of resizes, whose window-sized buffers stay in the heap, some 15 MiB
+    // more than with every block over 128 KiB mapped on its own.
     mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 
