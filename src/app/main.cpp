@@ -57,13 +57,14 @@ int main(int argc, char** argv)
     // its scene memory (blocks of up to 1 MiB) after every frame. The C library's own thresholds
     // (128 KiB, raised only as the program frees larger blocks) give that memory back to the kernel
     // after each of the first few hundred frames, which then fault it in again: some 500 page faults
-    // a frame and up to a fifth of the frame rate. From 8 MiB up, well above any block a frame asks
-    // for, a block gets a mapping of its own; below, it comes from the heap and is reused. 1 GiB, far
-    // above anything this program frees, means the heap is in effect never trimmed. The cost is memory
-    // kept rather than given back: on the sample model about 1 MiB more resident in a window of fixed
-    // size, and after thousands of resizes, whose window-sized buffers stay in the heap, some 15 MiB
-    // more than with every block over 128 KiB mapped on its own.
-    mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    // a frame and up to a fifth of the frame rate. Below 4 MiB, four times the largest block a frame
+    // asks for, a block comes from the heap and is reused; from there up it gets a mapping of its own,
+    // as a full-HD window's pixel buffer (about 8 MB) does, which goes back to the kernel when a
+    // resize frees it. 1 GiB, far above anything this program frees, means the heap is in effect
+    // never trimmed. The cost is memory kept rather than given back: on the sample model about 1 MiB
+    // more resident in a window of fixed size, and after thousands of resizes some 10-15 MiB more
+    // than with every block over 128 KiB mapped on its own.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 
     loadAllParts();
