@@ -4,7 +4,6 @@
 //
 //   startup_bench [sample-model-folder] [--all-largest]     (needs an X display, e.g. under xvfb-run)
 #include <GL/freeglut.h>
-#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "mesh/mesh_loader.h"
 #include "mesh/mesh_store.h"
+#include "picture.h"
 #include "scene/scene_setup.h"
 #include "shadow/shadow_mesh.h"
 
@@ -69,11 +69,11 @@ void writeTorus(const fs::path& path, int around, int along, float z)
 
 void writeTextures(const fs::path& folder)
 {
-    std::vector<unsigned char> pixels(256 * 256 * 3);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<unsigned char>(i * 7 % 251);
+    Picture picture{256, 256, std::vector<unsigned char>(256 * 256 * 3)};
+    for (size_t i = 0; i < picture.rgb.size(); ++i)
+        picture.rgb[i] = static_cast<unsigned char>(i * 7 % 251);
     for (const std::string& name : textureFileNames)
-        stbi_write_bmp((folder / name).string().c_str(), 256, 256, 3, pixels.data());
+        writeBitmap((folder / name).string(), picture);
 }
 
 // `torusSize(part)` gives (around, along) of each part's torus.

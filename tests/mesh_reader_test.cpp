@@ -1,5 +1,5 @@
-// The ".shad" reader: the format's layouts and conversions, part 12's shift, and the files it refuses
-// because later code would index past the tables with them.
+// The ".shad" reader: the format's layouts and conversions, the axe string's shift, and the files it
+// refuses because later code would index past the tables with them.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int testPart = 3;
+// Any part but the lowered one.
+constexpr int testPart = parts::bump;
 
 // Hands back the part's entry in the model table. The text comes as a plain pointer so that no call
 // makes a temporary string that the returned reference could be taken to point into.
@@ -107,10 +108,10 @@ TEST(MeshReader, ConvertsLikeAtoiAndAtof)
     EXPECT_EQ(c[2].secondIndex, 1);
 }
 
-TEST(MeshReader, PartTwelveIsLoweredByHalfAUnit)
+TEST(MeshReader, TheAxeStringIsLoweredByHalfAUnit)
 {
     const char* const text = "v 3 n 1 f 1 1 2 3.25 0 0 0.1 4 4 4 0 0 3.25 1 1 1 2 1 1 3 1 1";
-    const MeshModel& lowered = load(text, 12);
+    const MeshModel& lowered = load(text, parts::axeString);
     EXPECT_EQ(lowered.vertices[0].x, 1.0f);
     EXPECT_EQ(lowered.vertices[0].y, 2.0f);
     EXPECT_EQ(lowered.vertices[0].z, 2.75f);
@@ -118,7 +119,7 @@ TEST(MeshReader, PartTwelveIsLoweredByHalfAUnit)
     EXPECT_EQ(lowered.vertices[1].z, static_cast<float>(static_cast<double>(0.1f) - 0.5));
     EXPECT_EQ(lowered.normals[0].z, 3.25f);
 
-    for (int part : {0, 11, 13}) {
+    for (int part : {parts::outerHull, parts::axeHandle, parts::cups}) {
         const MeshModel& other = load(text, part);
         EXPECT_EQ(other.vertices[0].z, 3.25f) << "part " << part;
     }

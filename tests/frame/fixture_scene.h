@@ -11,6 +11,12 @@
 
 #include "common/common.h"
 #include "gl_probe.h"
+#include "mesh/parts.h"
+
+// Where the scenes put their floor and their box: the outer hull receives shadows but casts none,
+// the gunwale casts; both are drawn plain.
+constexpr int floorPart = parts::outerHull;
+constexpr int boxPart = parts::gunwale;
 
 // The one colour of each RGB fixture bitmap: each has a channel of its own, so a textured pixel
 // tells which texture it shows.

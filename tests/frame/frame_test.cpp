@@ -62,7 +62,7 @@ void addUpperLeftTriangle(int part, Vec3f normal)
 
 TEST_F(Frame, APartEmitsOneTriangleForEachFaceAndNothingWithoutFaces)
 {
-    for (int part : {0, 4, 7, 13}) {
+    for (int part : {parts::outerHull, parts::innerHull, parts::ribEnds, parts::cups}) {
         SCOPED_TRACE("part " + std::to_string(part));
         addUpperLeftTriangle(part, {0, 0, 1});
         loadFrameModelview();
@@ -118,18 +118,18 @@ TEST_F(Frame, EachTexturedPartShowsItsOwnTexture)
     };
     // With a white lit colour (the light is straight ahead, so the highlight saturates), a textured
     // pixel is its texel; a plain part keeps its material's colour.
-    const Rgb plainPart1 = colourOfSquareIn(1);
+    const Rgb plainGunwale = colourOfSquareIn(parts::gunwale);
     struct Case {
         int part;
         Rgb expected;
         const char* what;
     };
     const Case cases[] = {
-        {4, birchTexel, "birch"},
-        {5, plainPart1, "no texture after part 4's, like part 1 with the same material"},
-        {6, spruceTexel, "spruce"},
-        {7, spruceTexel, "spruce, the texture of part 6"},
-        {9, leatherTexel, "leather"},
+        {parts::innerHull, birchTexel, "birch"},
+        {parts::seats, plainGunwale, "no texture after the inner hull's, like the gunwale with the same material"},
+        {parts::ribs, spruceTexel, "spruce"},
+        {parts::ribEnds, spruceTexel, "spruce, the texture of the ribs"},
+        {parts::tumpLine, leatherTexel, "leather"},
     };
     for (const Case& c : cases) {
         const Rgb seen = colourOfSquareIn(c.part);
@@ -145,7 +145,7 @@ TEST_F(Frame, SeatNetFacesAreNotDrawnButGetNormalLines)
 {
     const Vec3f normal = {2, 0, 0};
     const Vec3f lineEnd = {upperLeft[0].x + 5 * normal.x, upperLeft[0].y, upperLeft[0].z};
-    for (int part : {5, 8}) {
+    for (int part : {parts::seats, parts::seatNet}) {
         SCOPED_TRACE("the triangle in part " + std::to_string(part));
         resetScene();
         addUpperLeftTriangle(part, normal);
@@ -153,7 +153,7 @@ TEST_F(Frame, SeatNetFacesAreNotDrawnButGetNormalLines)
         const auto items = captureFeedback(displayFrame);
 
         const bool drawn = !polygonVerticesAt(items, windowOfModelPoint(upperLeft[1])).empty();
-        EXPECT_EQ(drawn, part != 8) << "the triangle drawn as a face";
+        EXPECT_EQ(drawn, part != parts::seatNet) << "the triangle drawn as a face";
         const auto normalLines = lines(items);
         ASSERT_EQ(normalLines.size(), 1u);
         const Vec3f from = windowOfModelPoint(upperLeft[0]), to = windowOfModelPoint(lineEnd);
@@ -189,8 +189,8 @@ void moveIntoView(float yaw, float pitch, float zoom)
 
 TEST_F(Frame, TurningTheViewTurnsTheModelButNeitherTheLightNorTheShadows)
 {
-    addFloor(0);
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    addFloor(floorPart);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
     rebuildShadowMeshes();
     displayFrame();
     const WindowImage front = readShownWindow();
@@ -253,8 +253,8 @@ double fixedClock()
 
 TEST_F(Frame, NormalLinesAndTheFigureOnlyForTheirExactValues)
 {
-    addQuad(0, {-40, -40, 0}, {40, -40, 0}, {40, 40, 0}, {-40, 40, 0}, {0, 0, 1});
-    addUpperLeftTriangle(13, {0, 1, 0});
+    addQuad(parts::outerHull, {-40, -40, 0}, {40, -40, 0}, {40, 40, 0}, {-40, 40, 0}, {0, 0, 1});
+    addUpperLeftTriangle(parts::cups, {0, 1, 0});
     const int faces = 3;
     const auto wallClock = fpsClock;
     fpsClock = fixedClock;

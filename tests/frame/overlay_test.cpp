@@ -244,8 +244,8 @@ TEST_F(Overlay, TextHandsBackTheMatricesDepthTestLightingAndWhite)
 TEST_F(Overlay, TextIsDarkenedWhereItLiesOverAShadow)
 {
     // The box's shadow covers the start of the figure's text at the lower left, not its end.
-    addFloor(0);
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    addFloor(floorPart);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
     showFps = -1;
     testNow = t0;
 

@@ -25,10 +25,11 @@ protected:
     void TearDown() override { resetScene(); }
 };
 
-constexpr int netPart = 8;
+constexpr int netPart = parts::seatNet;
+constexpr int panelTexturePart = parts::sidePanelTextureSlot;
 
-// What displayFrame sets up before it calls drawSeatNet: part 8's textured row with list 3, after
-// part 7's row has switched coordinate generation on.
+// What displayFrame sets up before it calls drawSeatNet: the net's textured row with list 3, after
+// the rib ends' row has switched coordinate generation on.
 void enterAsTheFrameDoes()
 {
     glEnable(GL_TEXTURE_GEN_S);
@@ -146,8 +147,8 @@ TEST_F(SeatNet, HandsBackPartZerosTextureAndMaterialFour)
 
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_NE(meshModels[0].texture, meshModels[netPart].texture) << "the fixture needs two textures";
-    EXPECT_EQ(static_cast<GLuint>(bound), meshModels[0].texture) << "the bound texture";
+    EXPECT_NE(meshModels[panelTexturePart].texture, meshModels[netPart].texture) << "the fixture needs two textures";
+    EXPECT_EQ(static_cast<GLuint>(bound), meshModels[panelTexturePart].texture) << "the bound texture";
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST)) << "alpha test";
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << "2D texturing";
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S)) << "s generation";
@@ -194,8 +195,8 @@ TEST_F(SeatNet, ItsHolesLeaveNeitherColourNorDepth)
 {
     // The floor and the box's shadow on it, with the net's first quad in between: its left half (s
     // below 0.5) over the shadow is a hole, its right half over the lit floor is opaque.
-    addFloor(0);
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    addFloor(floorPart);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
     rebuildShadowMeshes();
     const float netZ = -20.0f, left = -260.0f, right = -60.0f, bottom = -150.0f, top = 50.0f;
     const Buffers withoutNet = drawFrame();

@@ -71,8 +71,8 @@ TEST_F(ShadowPass, BringsTheLightIntoModelSpace)
 
 TEST_F(ShadowPass, HandsBackTheFrameModelviewAndItsListedState)
 {
-    addFloor(0);
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    addFloor(floorPart);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
     rebuildShadowMeshes();
     viewState.yaw = 40.0f;
     viewState.pitch = -12.5f;
@@ -305,8 +305,8 @@ int expectDarkenedWhereStencilled(const DrawnFrame& frame)
 
 TEST_F(ShadowPass, DarkensWhatTheBoxShadowsOnTheFloorOnce)
 {
-    addFloor(0);
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
+    addFloor(floorPart);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
     const Vec3f shadowCentre = windowOfModelPoint(shadowOnFloor(shadowBoxCentre));
     const Vec3f farFromIt = windowOfModelPoint({150.0f, 100.0f, floorZ});
     const DrawnFrame frame = drawWithAndWithoutShadows();
@@ -318,11 +318,11 @@ TEST_F(ShadowPass, DarkensWhatTheBoxShadowsOnTheFloorOnce)
 
 TEST_F(ShadowPass, DarkensPixelsInTwoVolumesOnce)
 {
-    addFloor(0);
-    // A second box, 15 units higher, in part 2: their shadows overlap in a band.
+    addFloor(floorPart);
+    // A second box, 15 units higher, in another casting part: their shadows overlap in a band.
     const Vec3f upper = {shadowBoxCentre.x, shadowBoxCentre.y + shadowBoxHalf, shadowBoxCentre.z};
-    addBox(1, shadowBoxCentre, shadowBoxHalf);
-    addBox(2, upper, shadowBoxHalf);
+    addBox(boxPart, shadowBoxCentre, shadowBoxHalf);
+    addBox(parts::bowSternLine, upper, shadowBoxHalf);
     const DrawnFrame frame = drawWithAndWithoutShadows();
 
     const float step = shadowBoxHalf / 2;
@@ -345,25 +345,25 @@ TEST_F(ShadowPass, NothingDarkensWithoutACaster)
 {
     struct Case {
         const char* name;
-        int boxPart;
+        int partOfBox;
         bool nearPlaneKnown;
     };
     const Case cases[] = {
         // The outer hull receives shadows but casts none: the box as part of it leaves no shadow.
-        {"the box in part 0 beside the floor", 0, true},
+        {"the box in the outer hull beside the floor", parts::outerHull, true},
         // Before the first reshape the darkening rectangle has no area.
-        {"nearPlaneRect all zero", 1, false},
+        {"nearPlaneRect all zero", boxPart, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetScene();
-        addFloor(0);
-        addBox(c.boxPart, shadowBoxCentre, shadowBoxHalf);
+        addFloor(floorPart);
+        addBox(c.partOfBox, shadowBoxCentre, shadowBoxHalf);
         if (!c.nearPlaneKnown)
             nearPlaneRect = {};
         const Vec3f shadowCentre = windowOfModelPoint(shadowOnFloor(shadowBoxCentre));
         const DrawnFrame frame = drawWithAndWithoutShadows();
-        EXPECT_EQ(frame.stencilAt(shadowCentre), c.boxPart == 0 ? 0 : 1) << "stencil count where the shadow would be";
+        EXPECT_EQ(frame.stencilAt(shadowCentre), c.partOfBox == parts::outerHull ? 0 : 1) << "stencil count where the shadow would be";
         EXPECT_EQ(differences(frame.unshadowed, frame.shadowed), "");
     }
 }

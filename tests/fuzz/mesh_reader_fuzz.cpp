@@ -21,9 +21,8 @@ void requireWithin(bool holds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // The axe string, part 12, is lowered as it is read and no other part is; odd and even lengths
-    // try both.
-    const int part = size % 2 ? 12 : 3;
+    // The axe string is lowered as it is read and no other part is; odd and even lengths try both.
+    const int part = size % 2 ? loweredPart : parts::bump;
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
     if (!loadMeshModel(stream, part).empty())
         return 0;

@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "mesh/mesh_reader.h"
+#include "mesh/mesh_loader.h"
 #include "mesh/mesh_store.h"
 #include "platform/bitmap_reader.h"
 #include "scene/seat_net.h"
@@ -28,12 +28,8 @@ namespace fs = std::filesystem;
 
 const fs::path modelDir = SAMPLE_MODEL_DIR;
 
-constexpr int innerHullPart = 4;
-constexpr int seatsPart = 5;
-constexpr int seatNetPart = 8;
-
 // The solids: everything but the two hull skins and the seat net, which are open surfaces.
-bool isSolid(int part) { return part != 0 && part != innerHullPart && part != seatNetPart; }
+bool isSolid(int part) { return part != parts::outerHull && part != parts::innerHull && part != parts::seatNet; }
 
 constexpr int maxTrianglesPerPart = 4000;
 constexpr int maxTriangles = 12000;
@@ -63,27 +59,28 @@ std::string readAll(const fs::path& path)
 
 class SampleModel : public testing::Test {
 protected:
+    // Through the viewer's own start-up load, from the model's folder as the working directory.
     static void SetUpTestSuite()
     {
-        for (int part = 0; part < partCount; ++part) {
-            std::ifstream in(modelDir / meshFileNames[part]);
-            loadProblems[part] = in ? loadMeshModel(in, part) : "cannot be opened";
-        }
+        const fs::path previous = fs::current_path();
+        fs::current_path(modelDir);
+        load = loadAllParts();
+        fs::current_path(previous);
         buildShadowMeshes();
     }
 
-    static std::string loadProblems[partCount];
+    static MeshLoad load;
 };
 
-std::string SampleModel::loadProblems[partCount];
+MeshLoad SampleModel::load;
 
 TEST_F(SampleModel, EveryPartLoadsWithinTheLimitsAndTheTriangleBudget)
 {
+    ASSERT_EQ(load.outcome, MeshLoad::loaded) << currentMeshFileName << ": " << load.reason;
     int total = 0;
     for (int part = 0; part < partCount; ++part) {
         SCOPED_TRACE(meshFileNames[part]);
         const MeshModel& m = meshModels[part];
-        EXPECT_EQ(loadProblems[part], "");
         EXPECT_GT(m.faceCount, 0);
         EXPECT_LE(m.faceCount, maxTrianglesPerPart);
         total += m.faceCount;
@@ -151,11 +148,11 @@ TEST_F(SampleModel, NormalsPointToTheSideTheTrianglesAreWoundTowards)
             }
             const V p = vertexOf(m, f, 0);
             const V outward = p - V{centre.x, centre.y, std::clamp(p.z, lowestZ + 15.0, highestZ - 15.0)};
-            if (part == 0)
+            if (part == parts::outerHull)
                 facingWrongWay += dot(wound, outward) <= 0;
-            else if (part == innerHullPart)
+            else if (part == parts::innerHull)
                 facingWrongWay += dot(wound, outward) >= 0;
-            else if (part == seatNetPart)
+            else if (part == parts::seatNet)
                 facingWrongWay += wound.y <= 0;
         }
         EXPECT_EQ(disagreeing, 0) << "corners whose normal points against their triangle's winding";
@@ -165,7 +162,7 @@ TEST_F(SampleModel, NormalsPointToTheSideTheTrianglesAreWoundTowards)
 
 TEST_F(SampleModel, InnerHullSpansExactlyTheBirchTexturesLength)
 {
-    const MeshModel& m = meshModels[innerHullPart];
+    const MeshModel& m = meshModels[parts::innerHull];
     float lowest = m.vertices[0].z, highest = m.vertices[0].z;
     for (int i = 0; i < m.vertexCount; ++i) {
         lowest = std::min(lowest, m.vertices[i].z);
@@ -203,7 +200,7 @@ TEST_F(SampleModel, SidePanelsLieJustInsideTheInnerHull)
 {
     constexpr double drawnOutside = 0.05;
     constexpr double farthestGap = 0.75;
-    const MeshModel& hull = meshModels[innerHullPart];
+    const MeshModel& hull = meshModels[parts::innerHull];
     for (int panel = 0; panel < 2; ++panel) {
         const double side = panel == 0 ? -1.0 : 1.0;
         const Vec3f(&first)[6] = sidePanelOutlines[2 * panel];
@@ -221,12 +218,12 @@ TEST_F(SampleModel, SidePanelsLieJustInsideTheInnerHull)
     }
 }
 
-// The viewer draws the two nets as quads on part 8's vertices 0-3 and 4-7, and casts their shadow from
-// part 8's faces; both must be the same two flat quads, lying on top of a seat frame.
+// The viewer draws the two nets as quads on the net part's vertices 0-3 and 4-7, and casts their
+// shadow from its faces; both must be the same two flat quads, lying on top of a seat frame.
 TEST_F(SampleModel, SeatNetsAreTwoFlatQuadsOnTheSeatFrames)
 {
-    const MeshModel& net = meshModels[seatNetPart];
-    const MeshModel& seats = meshModels[seatsPart];
+    const MeshModel& net = meshModels[parts::seatNet];
+    const MeshModel& seats = meshModels[parts::seats];
     ASSERT_GE(net.vertexCount, 8);
     std::set<int> used;
     for (int f = 0; f < net.faceCount; ++f)

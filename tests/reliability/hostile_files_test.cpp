@@ -48,7 +48,7 @@ const Row rows[] = {
     // Its counts are tokens that are no numbers, which read as 0: an empty part, as the format says.
     {"mesh/binary-garbage.shad", "fixfinaxhandle.shad", Outcome::Draws, ""},
     // NaN and infinite coordinates are numbers the format allows; they must reach the textured parts'
-    // cylinder coordinates, part 12's shift and the shadow planes without harm.
+    // cylinder coordinates, the axe string's shift and the shadow planes without harm.
     {"mesh/nan-inf.shad", "fininhull.shad", Outcome::Draws, ""},
     {"mesh/nan-inf.shad", "fixfinaxstring.shad", Outcome::Draws, ""},
     {"mesh/nan-inf.shad", "finseatnet.shad", Outcome::Draws, ""},

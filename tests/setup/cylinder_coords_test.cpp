@@ -6,6 +6,7 @@
 
 #include "mesh/mesh_store.h"
 #include "scene/cylinder_coords.h"
+#include "mesh/parts.h"
 
 namespace {
 
@@ -76,14 +77,14 @@ TEST(ComputeCylinderTexCoords, WritesOnlyTheGivenPartsVertices)
 {
     for (int part = 0; part < MaxParts; ++part)
         fillPart(part, 4);
-    fillPart(4, 0);
+    fillPart(parts::innerHull, 0);
 
-    computeCylinderTexCoords(6);
-    computeCylinderTexCoords(4);
+    computeCylinderTexCoords(parts::ribs);
+    computeCylinderTexCoords(parts::innerHull);
 
     for (int part = 0; part < MaxParts; ++part) {
         const MeshModel& m = meshModels[part];
-        const int written = part == 6 ? m.vertexCount : 0;
+        const int written = part == parts::ribs ? m.vertexCount : 0;
         for (int v = 0; v < written; ++v) {
             const Vec2f expected = cylinderTexCoord(m.vertices[v]);
             EXPECT_EQ(m.texCoords[v].s, expected.s) << "part " << part << " vertex " << v;

@@ -13,6 +13,7 @@
 #include "scene/cylinder_coords.h"
 #include "scene/scene_setup.h"
 #include "shadow/shadow_mesh.h"
+#include "mesh/parts.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ struct TextureFile {
 // Each file its own size and colours. leather.bmp is 5 wide: it comes after the first keyed file,
 // whose alignment of 1 it must be uploaded under.
 const TextureFile textureFiles[] = {
-    {"birch.bmp", 4, false, {4, 2, {200, 100, 50, 201, 101, 51, 202, 102, 52, 203, 103, 53,
-                                    210, 110, 60, 211, 111, 61, 212, 112, 62, 213, 113, 63}}},
-    {"spruce.bmp", 6, false, {8, 1, {}}},
-    {"kkk.bmp", 0, true, {3, 2, {0, 0, 0, 9, 9, 9, 255, 0, 255, 1, 1, 1, 40, 50, 60, 255, 255, 0}}},
-    {"leather.bmp", 9, false, {5, 3, {}}},
-    {"theseat.bmp", 8, true, {2, 2, {0, 128, 255, 70, 80, 90, 100, 100, 100, 0, 0, 0}}},
+    {"birch.bmp", parts::innerHull, false, {4, 2, {200, 100, 50, 201, 101, 51, 202, 102, 52, 203, 103, 53,
+                                                   210, 110, 60, 211, 111, 61, 212, 112, 62, 213, 113, 63}}},
+    {"spruce.bmp", parts::ribs, false, {8, 1, {}}},
+    {"kkk.bmp", parts::sidePanelTextureSlot, true, {3, 2, {0, 0, 0, 9, 9, 9, 255, 0, 255, 1, 1, 1, 40, 50, 60, 255, 255, 0}}},
+    {"leather.bmp", parts::tumpLine, false, {5, 3, {}}},
+    {"theseat.bmp", parts::seatNet, true, {2, 2, {0, 128, 255, 70, 80, 90, 100, 100, 100, 0, 0, 0}}},
 };
 
 Picture pictureOf(const TextureFile& file)
@@ -232,15 +233,16 @@ TEST_F(SceneSetup, TexturesLandInTheirParts)
         expectTextureHolds(name, pictureOf(file), true, file.keyed);
     }
     EXPECT_EQ(names.size(), 5u) << "a texture name was stored twice";
-    for (int part : {1, 2, 3, 5, 7, 10, 11, 12, 13})
+    for (int part : {parts::gunwale, parts::bowSternLine, parts::bump, parts::seats, parts::ribEnds, parts::axeHead,
+                     parts::axeHandle, parts::axeString, parts::cups})
         EXPECT_EQ(meshModels[part].texture, 0u) << "part " << part;
 }
 
-TEST_F(SceneSetup, OnlyPartsFourAndSixGetCoordinates)
+TEST_F(SceneSetup, OnlyTheInnerHullAndTheRibsGetCoordinates)
 {
     for (int part = 0; part < MaxParts; ++part) {
         const MeshModel& m = meshModels[part];
-        const bool mapped = part == 4 || part == 6;
+        const bool mapped = part == parts::innerHull || part == parts::ribs;
         for (int v = 0; v < m.vertexCount; ++v) {
             const Vec2f expected = mapped ? cylinderTexCoord(m.vertices[v]) : Vec2f{0, 0};
             EXPECT_EQ(m.texCoords[v].s, expected.s) << "part " << part << " vertex " << v;
