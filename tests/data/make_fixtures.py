@@ -49,6 +49,10 @@ hostile_meshes = {
     "cut-in-number.shad": "vertices 3 normals 1 faces 1\n0 0 0 1 0 0 0 0.",
     "nan-inf.shad": mesh([0, 0, 0, "nan", 0, 0, 0, "inf", "-inf"], ["nan", 0, "inf"],
                          [1, 1, 1, 2, 1, 1, 3, 1, 1]),
+    # Counts that carry what a terminal would act on (clear the screen, retitle the window) or NULs,
+    # which would cut a message short.
+    "count-control-bytes.shad": "vertices -1\x1b[2J\x1b]0;boatview\x07 normals 1 faces 1\n",
+    "count-nuls.shad": "vertices 99999\0\0 normals 1 faces 1\n",
 }
 
 for name, text in hostile_meshes.items():
@@ -156,6 +160,8 @@ hostile_bitmaps = {
     "huge-width.bmp": bmp(1 << 25, 1, 24, [b"\x10\x20\x30"]),
     "huge-height.bmp": bmp(2, 1 << 25, 24, [b"\x10\x20\x30" * 2]),
     "huge-both.bmp": bmp(30000, 30000, 24, [b"\x10\x20\x30"]),
+    # One pixel wider than the largest texture llvmpipe takes (16384), and whole: a row of 2 KB.
+    "wider-than-texture.bmp": bmp(16385, 1, 1, [packed([1] * 16385, 1)], [(0, 0, 0), (230, 230, 230)]),
     # Within the decoder's limits, but 768 MiB of pixels announced by a file of a few bytes.
     "announces-more.bmp": bmp(16384, 16384, 24, [b"\x10\x20\x30"]),
     # Its pixels a few bytes past its end, near enough for a decoder to skip there.

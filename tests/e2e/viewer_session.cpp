@@ -47,7 +47,7 @@ std::string readFile(const std::string& path)
 }
 
 ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args,
-                          const std::vector<std::string>& environment)
+                          const std::vector<std::string>& environment, StandardOutput output)
 {
     std::string binary = viewerBinary();
     std::vector<char*> argv;
@@ -65,7 +65,18 @@ ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0)
             _exit(126);
-        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int o = -1;
+        if (output == StandardOutput::File) {
+            o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        } else {
+            // A write there raises SIGPIPE, as it would for the user, whatever this process ignores.
+            int ends[2];
+            if (pipe(ends) == 0) {
+                close(ends[0]);
+                o = ends[1];
+            }
+            signal(SIGPIPE, SIG_DFL);
+        }
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (o < 0 || e < 0)
             _exit(126);
@@ -132,6 +143,15 @@ std::vector<std::string> frameProbe(const std::string& dir)
     return {"LD_PRELOAD=" + preload + frameProbeLibrary(), "BOATVIEW_PROBE_FILE=" + dir + "/frames.txt",
             "BOATVIEW_PROBE_STENCIL_REQUEST=" + dir + "/stencil.request",
             "BOATVIEW_PROBE_STENCIL_FILE=" + dir + "/stencil.pgm"};
+}
+
+std::vector<std::string> frameProbeWithoutStencil(const std::string& dir)
+{
+    std::vector<std::string> settings = frameProbe(dir);
+    for (std::string& setting : settings)
+        if (setting.rfind("LD_PRELOAD=", 0) == 0)
+            setting += std::string(" ") + BOATVIEW_NO_STENCIL;
+    return settings;
 }
 
 long shadowedPixels(const ViewerProcess& viewer, double seconds)

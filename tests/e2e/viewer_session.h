@@ -32,14 +32,22 @@ struct ViewerProcess {
     Window window = 0;
 };
 
+// Where the viewer's standard output goes: to dir/stdout.txt, or into a pipe that no one reads,
+// closed before the viewer starts, as when it is piped into a program that has already ended.
+enum class StandardOutput { File, ClosedPipe };
+
 // Starts the viewer with its working directory in `dir`; its standard output and error go to
 // dir/stdout.txt and dir/stderr.txt. `environment` adds NAME=VALUE settings.
 ViewerProcess startViewer(const std::string& dir, const std::vector<std::string>& args = {},
-                          const std::vector<std::string>& environment = {});
+                          const std::vector<std::string>& environment = {},
+                          StandardOutput output = StandardOutput::File);
 
 // The settings that preload the frame probe: it counts frames into dir/frames.txt and writes the
 // shadow mask of a frame to dir/stencil.pgm when asked.
 std::vector<std::string> frameProbe(const std::string& dir);
+
+// The frame probe's settings with a display whose frame-buffer configurations have no stencil bits.
+std::vector<std::string> frameProbeWithoutStencil(const std::string& dir);
 
 // Asks the probed viewer for the shadow mask of its next frame and waits for it: the number of
 // pixels that the shadow pass left with a non-zero stencil count, or -1 when none came.
