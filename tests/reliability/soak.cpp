@@ -139,13 +139,10 @@ int main(int argc, char** argv)
     Display* display = openTestDisplay();
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    // glibc moves its mmap threshold up to the largest block freed, so after the first resize the
-    // window-sized buffers Mesa reallocates land in the heap, where fragmentation keeps a few MiB
-    // resident that no one holds. A fixed threshold gives them back when freed, so resident memory
-    // follows what is really held and a leak is what shows.
-    std::vector<std::string> environment = frameProbe(dir);
-    environment.push_back("MALLOC_MMAP_THRESHOLD_=131072");
-    ViewerProcess viewer = startViewer(dir, {}, environment);
+    // The viewer fixes the allocator's thresholds itself, as users run it: window-sized buffers get
+    // mappings of their own and go back when a resize frees them, so resident memory follows what is
+    // held and a leak is what shows.
+    ViewerProcess viewer = startViewer(dir, {}, frameProbe(dir));
     Window window = waitForViewerWindow(display, viewer, 2 * generousSeconds);
     if (!window)
         return fail(viewer, "no window");
