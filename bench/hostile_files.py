@@ -58,7 +58,7 @@ def repeated_file(path, head, byte, length, tail):
 
 
 def cases(large):
-    # (label, file it replaces, how to make it in the folder)
+    # (label, file it replaces, how to make it in the folder[, how the viewer is started])
     def link_to_zero(path):
         os.symlink("/dev/zero", path)
 
@@ -76,6 +76,8 @@ def cases(large):
     yield "bitmap 16385 x 1 pixels", "birch.bmp", lambda p: write(p, one_bit_bitmap(16385, 1))
     yield "1-bit bitmap 25000 x 25000 (78 MB)", "theseat.bmp", lambda p: write(p, one_bit_bitmap(25000, 25000))
     yield "1-bit theseat.bmp 16384 x 16384 (32 MB), taken", "theseat.bmp", lambda p: one_bit_bitmap(16384, 16384, p)
+    yield "a display without stencil buffers", None, None, "no stencil"
+    yield "no fingun.shad, standard output a closed pipe", "fingun.shad", None, "closed stdout"
 
 
 def resident_kib(pid, field):
@@ -97,17 +99,25 @@ def frames_drawn(counter):
         return 0
 
 
-def run_case(build, label, replaces, make):
+def run_case(build, label, replaces, make, start="plain"):
     work = tempfile.mkdtemp(prefix="boatview-hostile-")
     try:
         model = os.path.join(build, "model")
         for name in os.listdir(model):
             shutil.copy(os.path.join(model, name), work)
-        os.remove(os.path.join(work, replaces))
-        make(os.path.join(work, replaces))
+        if replaces:
+            os.remove(os.path.join(work, replaces))
+        if make:
+            make(os.path.join(work, replaces))
         counter = os.path.join(work, "frames.txt")
-        environment = dict(os.environ, LD_PRELOAD=os.path.join(build, "tests", "libframe_probe.so"),
-                           BOATVIEW_PROBE_FILE=counter)
+        preload = os.path.join(build, "tests", "libframe_probe.so")
+        if start == "no stencil":
+            preload += " " + os.path.join(build, "tests", "libno_stencil.so")
+        environment = dict(os.environ, LD_PRELOAD=preload, BOATVIEW_PROBE_FILE=counter)
+        output = subprocess.DEVNULL
+        if start == "closed stdout":
+            reading, output = os.pipe()
+            os.close(reading)
 
         def capped():
             resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE_CAP, ADDRESS_SPACE_CAP))
@@ -115,7 +125,9 @@ def run_case(build, label, replaces, make):
         errors = open(os.path.join(work, "stderr.txt"), "w+b")
         start = time.monotonic()
         viewer = subprocess.Popen([os.path.join(build, "boatview")], cwd=work, env=environment,
-                                  stdout=subprocess.DEVNULL, stderr=errors, preexec_fn=capped)
+                                  stdout=output, stderr=errors, preexec_fn=capped)
+        if output != subprocess.DEVNULL:
+            os.close(output)
         status = None
         drawn_at = None
         peak = 0
@@ -150,7 +162,8 @@ def run_case(build, label, replaces, make):
         elif status is None:
             ending = f"still running at the {DEADLINE:.0f} s deadline"
         else:
-            ending = f"status {status} after {seconds:5.2f} s"
+            ending = f"status {status} after {seconds:5.2f} s" if status >= 0 else \
+                f"killed by signal {-status} after {seconds:5.2f} s"
         print(f"{label:52} {ending}; peak {peak / 1024:7.0f} MiB")
         if message:
             print(f"{'':52} {message[:200]}")
@@ -169,8 +182,8 @@ def main():
     if "DISPLAY" not in os.environ:
         sys.exit("needs an X display, e.g. xvfb-run -a -s \"-screen 0 1920x1080x24\" " + sys.argv[0])
     signal.signal(signal.SIGINT, signal.default_int_handler)
-    for label, replaces, make in cases(large):
-        run_case(build, label, replaces, make)
+    for case in cases(large):
+        run_case(build, *case)
 
 
 if __name__ == "__main__":
